@@ -1,0 +1,48 @@
+// The main window of the game: it owns the World, the random source, the
+// drawing surface and the two sprite lists, and receives the window's events.
+// It knows nothing of any windowing system; the host gives it a ClientArea.
+#pragma once
+
+#include <cstdint>
+
+#include "../input/Input.h"
+#include "../sim/Random.h"
+#include "../view/Canvas.h"
+#include "../view/Sprites.h"
+#include "../world/World.h"
+
+// What the main window asks of the real window: its client size.
+class ClientArea {
+public:
+    virtual void SetClientHeight(int32_t height) = 0;
+    virtual void SetClientWidth(int32_t width) = 0;
+
+protected:
+    ~ClientArea() = default;
+};
+
+class TForm1 {
+public:
+    explicit TForm1(ClientArea& client);  // World all zeros; run FormCreate next
+
+    World world;
+    Pcg32 Random;
+    Canvas Image1;
+    SpriteList ImageList1;  // 44 images of 20 x 20
+    SpriteList ImageList2;  // 4 images of 40 x 40
+
+    void FormCreate();
+    void Timer1Timer();
+    void GameTick();
+    void FixClientSize();
+    void PaintFrame();
+
+    // Button and modifier keys are part of the events but play no part.
+    void Image1MouseDown(int32_t x, int32_t y) { ::Image1MouseDown(world, x, y); }
+    void Image1MouseMove(int32_t x, int32_t y) { ::Image1MouseMove(world, x, y); }
+    void Image1MouseUp(int32_t, int32_t) { ::Image1MouseUp(world); }
+    void FormKeyPress(char key) { ::FormKeyPress(world, key); }
+
+private:
+    ClientArea& client_;
+};

@@ -1,0 +1,23 @@
+// korvane-headless [SCRIPT]: plays a scripted session without a window; the
+// script comes from the file, or from stdin without one.
+#include <fstream>
+#include <iostream>
+
+#include "Script.h"
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    if (argc > 2) {
+        std::cerr << "usage: korvane-headless [SCRIPT]\n";
+        return 2;
+    }
+    if (argc == 2) {
+        std::ifstream file(argv[1], std::ios::binary);
+        if (!file) {
+            std::cerr << argv[1] << ": cannot open the script\n";
+            return 2;
+        }
+        return RunScript(file, std::cout, std::cerr);
+    }
+    return RunScript(std::cin, std::cout, std::cerr);
+}

@@ -1,0 +1,89 @@
+// Chasing, facing, blows, and who picks whom as a target.
+#include "Sim.h"
+
+// Facing toward a target, by the signs of the differences of the top-left
+// corners; the same cell leaves the facing as it is.
+static void FaceTarget(World& w, int32_t s, int32_t t) {
+    int32_t ux = w.PosX[s], uy = w.PosY[s], tx = w.PosX[t], ty = w.PosY[t];
+    if (tx == ux && ty > uy) w.Facing[s] = DirDown;
+    else if (tx < ux && ty > uy) w.Facing[s] = DirDownLeft;
+    else if (tx < ux && ty == uy) w.Facing[s] = DirLeft;
+    else if (tx < ux && ty < uy) w.Facing[s] = DirUpLeft;
+    else if (tx == ux && ty < uy) w.Facing[s] = DirUp;
+    else if (tx > ux && ty < uy) w.Facing[s] = DirUpRight;
+    else if (tx > ux && ty == uy) w.Facing[s] = DirRight;
+    else if (tx > ux && ty > uy) w.Facing[s] = DirDownRight;
+}
+
+void UpdateCombat(World& w, Pcg32& rng) {
+    for (int32_t s = 0; s <= w.LastSlot; s++) {
+        // 1. Engagement.
+        if (Living(w, s) && !w.Building[s] && w.Target[s] < NoTarget) {
+            int32_t t = w.Target[s];
+            if (t == s) {
+                w.Target[s] = NoTarget;
+            } else if (InSight(w, s, t)) {
+                w.DestX[s] = w.PosX[s];
+                w.DestY[s] = w.PosY[s];
+                // Still gliding into its cell: it has stopped chasing, but
+                // turns and strikes only once the sprite is at rest.
+                if (w.DrawX[s] == w.PosX[s] && w.DrawY[s] == w.PosY[s]) {
+                    FaceTarget(w, s, t);
+                    w.State[s] = Attacking;
+                    w.Animating[s] = true;
+                    // Blows fall at frame 19, not at the last frame 20.
+                    if (w.Frame[s] == 19) {
+                        Strike(w, rng, s, t);
+                        if (w.Life[t] < 1) w.Target[s] = NoTarget;
+                    }
+                }
+            } else {
+                w.DestX[s] = w.PosX[t];
+                w.DestY[s] = w.PosY[t];
+            }
+        }
+        // 2. Clean-up, for every slot, free and dying ones included.
+        int32_t t = w.Target[s];
+        if (t < NoTarget && !Living(w, t)) {
+            w.DestX[s] = w.PosX[s];
+            w.DestY[s] = w.PosY[s];
+            w.Target[s] = NoTarget;
+        }
+    }
+}
+
+// The draw comes first and always happens, even when the blow lands nowhere.
+void Strike(World& w, Pcg32& rng, int32_t attacker, int32_t victim) {
+    uint32_t n = uint32_t(w.DamageMax[attacker] - w.DamageMin[attacker] + 1);
+    int32_t r = int32_t(rng.Uniform(n));
+    int32_t damage = w.DamageMin[attacker] + r - w.Armor[victim] / 2;
+    if (damage < 1) damage = 1;
+    if (!Living(w, attacker)) return;
+    w.Life[victim] -= damage;
+    CheckDeaths(w);  // a victim brought to zero is Dying before the next slot acts
+}
+
+// No early exit: of several enemies in sight the highest slot wins.
+void AcquireTargets(World& w) {
+    for (int32_t i = 0; i <= w.LastSlot; i++) {
+        if (!Living(w, i) || w.Enemy[i] || w.Building[i] || w.State[i] != Idle) continue;
+        for (int32_t j = 0; j <= w.LastSlot; j++)
+            if (Living(w, j) && w.Enemy[j] && InSight(w, i, j)) w.Target[i] = j;
+    }
+}
+
+void EnemyOrders(World& w) {
+    for (int32_t s = 0; s <= w.LastSlot; s++)
+        if (Living(w, s) && w.Enemy[s] && !w.Building[s] && w.State[s] == Idle)
+            w.Target[s] = ChooseEnemyTarget(w);
+}
+
+// The same answer for every asker: the lowest living own Baraks, then the
+// lowest living own Footman, then nobody.
+int32_t ChooseEnemyTarget(const World& w) {
+    for (int32_t s = 0; s <= w.LastSlot; s++)
+        if (Living(w, s) && !w.Enemy[s] && w.Kind[s] == Baraks) return s;
+    for (int32_t s = 0; s <= w.LastSlot; s++)
+        if (Living(w, s) && !w.Enemy[s] && w.Kind[s] == Footman) return s;
+    return NoTarget;
+}

@@ -1,0 +1,42 @@
+// The persistent 530 x 340 RGB drawing surface that everything the game shows
+// is drawn on, with the few drawing operations the game needs and exactly the
+// pixel coverage it relies on. Everything outside the surface is clipped.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "Sprites.h"
+
+struct Rgb {
+    uint8_t R = 0, G = 0, B = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+class Canvas {
+public:
+    static constexpr int32_t Width = 530;
+    static constexpr int32_t Height = 340;
+
+    Canvas();  // black, as the window's background before any drawing
+
+    void SetBrushColor(Rgb c);  // the brush becomes that colour and solid
+    void SetBrushClear();
+    void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom);   // right, bottom excluded
+    void SetPenColor(Rgb c);
+    void MoveTo(int32_t x, int32_t y);
+    void LineTo(int32_t x, int32_t y);  // the end point is not drawn
+    void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom);  // pen outline, brush fill
+    void SetFont(std::string_view name, int32_t points);
+    void SetFontColor(Rgb c);
+    void TextOut(int32_t x, int32_t y, std::string_view text);  // top-left of the line at (x, y)
+    void Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y);  // through the mask
+
+    Rgb Pixel(int32_t x, int32_t y) const;
+    const uint8_t* Pixels() const { return pixels_.data(); }  // Width * Height * 3, rows top first
+
+private:
+    std::vector<uint8_t> pixels_;
+    // brush, pen, current point and font state live here
+};
