@@ -102,6 +102,8 @@ struct World {
     int32_t CellSize = 0;
     int32_t LastSlot = 0;
     bool Running = false;
+
+    bool operator==(const World&) const = default;
 };
 
 // A pixel value truncated towards zero to a multiple of CellSize (25 -> 20,

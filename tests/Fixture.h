@@ -1,0 +1,66 @@
+// A main window driven the way the player drives it: mouse, keys and ticks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/UnitKorvane.h"
+#include "sim/Sim.h"
+
+struct RecordedClient : ClientArea {
+    void SetClientHeight(int32_t h) override { height = h, calls += 'h'; }
+    void SetClientWidth(int32_t w) override { width = w, calls += 'w'; }
+    int32_t width = 0, height = 0;
+    std::string calls;
+};
+
+struct Session {
+    RecordedClient client;
+    TForm1 form{client};
+    World& w = form.world;
+
+    // The opening, as the program starts.
+    static std::unique_ptr<Session> Opening() {
+        auto s = std::make_unique<Session>();
+        s->form.FormCreate();
+        return s;
+    }
+    // A started game with no units at all, for hand-built scenes.
+    static std::unique_ptr<Session> Empty() {
+        auto s = std::make_unique<Session>();
+        World& w = s->w;
+        w.CellSize = 20;
+        w.LastSlot = SlotCount - 1;
+        InitFog(w);
+        w.Gold = StartGold;
+        w.Running = true;
+        return s;
+    }
+
+    int32_t Spawn(int32_t x, int32_t y, uint8_t kind) {
+        int32_t slot = FreeSlot(w);
+        SpawnUnit(w, x, y, kind);
+        return slot;
+    }
+    void Tick(int n = 1) {
+        for (int i = 0; i < n; i++) form.Timer1Timer();
+    }
+    void Key(char c) { form.FormKeyPress(c); }
+    // A press and release where the pointer rests.
+    void Click(int32_t x, int32_t y) {
+        form.Image1MouseMove(x, y);
+        form.Image1MouseDown(x, y);
+        form.Image1MouseUp(x, y);
+    }
+    void Drag(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        form.Image1MouseMove(x1, y1);
+        form.Image1MouseDown(x1, y1);
+        form.Image1MouseMove(x2, y2);
+        form.Image1MouseUp(x2, y2);
+    }
+    // Select the units under a point, then give them a move order to another.
+    void SendTo(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+        Click(fromX, fromY);
+        Key('m');
+        Click(toX, toY);
+    }
+};
