@@ -1,0 +1,208 @@
+// Stepping, gliding and the detour rule, driven by move orders and ticks.
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "Fixture.h"
+
+TEST(Movement, HeadingBySignsOfTheDifferences) {
+    auto s = Session::Empty();
+    World& w = s->w;
+    int32_t u = s->Spawn(100, 100, Footman);
+    const struct { int32_t dx, dy, heading; } cases[] = {
+        {0, -60, 0}, {20, -20, 1}, {100, 0, 2}, {40, 20, 3}, {0, 20, 4},
+        {-20, 200, 5}, {-80, 0, 6}, {-20, -40, 7}, {0, 0, 8},
+    };
+    for (auto c : cases) {
+        w.DestX[u] = 100 + c.dx;
+        w.DestY[u] = 100 + c.dy;
+        EXPECT_EQ(HeadingToDest(w, u), c.heading) << c.dx << "," << c.dy;
+    }
+    // A destination far off the map, as a click far away can set.
+    w.DestX[u] = -2147483640;
+    w.DestY[u] = 2147483640;
+    EXPECT_EQ(HeadingToDest(w, u), 5);
+}
+
+TEST(Movement, TurnsWrapAndSkipUnitsThatAreNotLiving) {
+    auto s = Session::Empty();
+    World& w = s->w;
+    int32_t u = s->Spawn(100, 100, Footman);
+    w.Facing[u] = 7;
+    TurnRight(w, u);
+    EXPECT_EQ(w.Facing[u], 0);
+    TurnLeft(w, u);
+    EXPECT_EQ(w.Facing[u], 7);
+    w.State[u] = Dying;
+    TurnRight(w, u);
+    StepCell(w, 2, u);
+    EXPECT_EQ(w.Facing[u], 7);
+    EXPECT_EQ(w.PosX[u], 100);
+    EXPECT_FALSE(NeighbourBlocked(w, 0, u));
+}
+
+// One step in the next tick, a glide of 20 ticks, the next step in the tick
+// the glide lands, and Idle at the start of the tick after arrival.
+TEST(Movement, StepThenGlideThenStep) {
+    auto s = Session::Empty();
+    World& w = s->w;
+    int32_t u = s->Spawn(100, 100, Footman);
+    s->SendTo(105, 105, 145, 105);
+    EXPECT_EQ(w.DestX[u], 140);
+    EXPECT_EQ(w.PosX[u], 100);  // nothing moves before the tick
+
+    s->Tick();
+    EXPECT_EQ(w.PosX[u], 120);
+    EXPECT_EQ(w.DrawX[u], 100);
+    EXPECT_EQ(w.State[u], Walking);
+    EXPECT_EQ(w.Frame[u], 0);  // shows frame 0 in the tick it starts
+    EXPECT_EQ(w.Facing[u], 2);
+    s->Tick();
+    EXPECT_EQ(w.Frame[u], 1);
+    s->Tick(18);
+    EXPECT_EQ(w.DrawX[u], 119);
+    EXPECT_EQ(w.PosX[u], 120);
+    s->Tick();
+    EXPECT_EQ(w.DrawX[u], 120);
+    EXPECT_EQ(w.PosX[u], 140);
+    s->Tick(20);
+    EXPECT_EQ(w.DrawX[u], 140);
+    EXPECT_EQ(w.State[u], Walking);  // arrived, but Idle only at the next start
+    s->Tick();
+    EXPECT_EQ(w.State[u], Idle);
+    EXPECT_EQ(w.Facing[u], 2);  // keeps the facing of its last step
+}
+
+TEST(Movement, DiagonalStepTakesAsLongAsAStraightOne) {
+    auto s = Session::Empty();
+    World& w = s->w;
+    int32_t u = s->Spawn(100, 100, Footman);
+    s->SendTo(105, 105, 125, 125);
+    s->Tick();
+    EXPECT_EQ(w.PosX[u], 120);
+    EXPECT_EQ(w.PosY[u], 120);
+    s->Tick(19);
+    EXPECT_EQ(w.DrawX[u], 119);
+    EXPECT_EQ(w.DrawY[u], 119);
+    s->Tick();
+    EXPECT_EQ(w.DrawX[u], 120);
+    EXPECT_EQ(w.DrawY[u], 120);
+}
+
+// The lower slot takes the cell; the other finds it blocked and turns in the
+// same tick.
+TEST(Movement, LowerSlotWinsACell) {
+    auto s = Session::Empty();
+    World& w = s->w;
+    int32_t a = s->Spawn(100, 100, Footman);
+    int32_t b = s->Spawn(140, 100, Footman);
+    s->Drag(100, 100, 145, 105);
+    s->Key('m');
+    s->Click(125, 105);
+    s->Tick();
+    EXPECT_EQ(w.PosX[a], 120);
+    EXPECT_EQ(w.PosY[a], 100);
+    EXPECT_EQ(w.PosX[b], 120);
+    EXPECT_EQ(w.PosY[b], 120);
+    EXPECT_EQ(w.Facing[b], 5);
+}
+
+// Around a held destination the walker circles through the four cells that
+// share a side with it: west, north, east, south, and the other way after 'o'.
+TEST(Movement, DetourAroundAHeldCell) {
+    const struct { bool toggled; std::vector<std::pair<int32_t, int32_t>> cells; } cases[] = {
+        {false, {{80, 100}, {100, 80}, {120, 100}, {100, 120}, {80, 100}, {100, 80}, {120, 100}}},
+        {true, {{80, 100}, {100, 120}, {120, 100}, {100, 80}, {80, 100}, {100, 120}, {120, 100}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toggled);
+        auto s = Session::Empty();
+        World& w = s->w;
+        s->Spawn(100, 100, Footman);  // holds the cell
+        int32_t u = s->Spawn(80, 100, Footman);
+        if (c.toggled) s->Key('o');
+        s->SendTo(85, 105, 105, 105);
+        std::vector<std::pair<int32_t, int32_t>> seen = {{w.PosX[u], w.PosY[u]}};
+        for (int t = 0; t < 120; t++) {  // a step every 20 ticks
+            s->Tick();
+            if (std::pair(w.PosX[u], w.PosY[u]) != seen.back()) seen.emplace_back(w.PosX[u], w.PosY[u]);
+            ASSERT_EQ(w.State[u], Walking);
+        }
+        EXPECT_EQ(seen, c.cells);
+    }
+}
+
+TEST(Movement, BoxedUnitWaitsFacingItsHeading) {
+    auto s = Session::Empty();
+    World& w = s->w;
+    int32_t u = s->Spawn(0, 0, Footman);
+    s->Spawn(20, 0, Footman);
+    int32_t diag = s->Spawn(20, 20, Footman);
+    s->Spawn(0, 20, Footman);
+    s->SendTo(5, 5, 105, 105);
+    s->Tick(3);
+    EXPECT_EQ(w.PosX[u], 0);
+    EXPECT_EQ(w.PosY[u], 0);
+    EXPECT_EQ(w.Facing[u], 3);
+    EXPECT_EQ(w.State[u], Idle);
+    EXPECT_FALSE(w.Animating[u]);
+    w.Life[diag] = 0;  // its cell frees the moment it starts dying
+    s->Tick();
+    EXPECT_EQ(w.PosX[u], 20);
+    EXPECT_EQ(w.PosY[u], 20);
+}
+
+// Down toward a line of units spanning the map: along the line to the right,
+// through the first gap on that side; the gap on the left is never found.
+TEST(Movement, WallIsPassedThroughTheFirstGapToTheRight) {
+    auto s = Session::Empty();
+    World& w = s->w;
+    int32_t u = s->Spawn(100, 40, Footman);
+    for (int32_t x = 0; x < 340; x += 20)
+        if (x != 40 && x != 280) s->Spawn(x, 100, Footman);
+    s->SendTo(105, 45, 105, 205);
+    std::set<std::pair<int32_t, int32_t>> visited;
+    for (int t = 0; t < 600; t++) {
+        s->Tick();
+        visited.emplace(w.PosX[u], w.PosY[u]);
+    }
+    EXPECT_TRUE(visited.count({280, 100}));
+    EXPECT_FALSE(visited.count({40, 100}));
+    EXPECT_TRUE(visited.count({260, 80}));
+    EXPECT_EQ(w.PosX[u], 100);
+    EXPECT_EQ(w.PosY[u], 200);
+    EXPECT_EQ(w.State[u], Idle);
+}
+
+TEST(Movement, NeverStepsOffTheMap) {
+    auto s = Session::Empty();
+    World& w = s->w;
+    int32_t u = s->Spawn(100, 100, Footman);
+    s->SendTo(105, 105, 5, 5);
+    w.DestX[u] = -400;  // as if sent far beyond the left edge
+    for (int t = 0; t < 3000; t++) {
+        s->Tick();
+        ASSERT_GE(w.PosX[u], 0);
+        ASSERT_LE(w.PosX[u], 320);
+        ASSERT_GE(w.PosY[u], 0);
+        ASSERT_LE(w.PosY[u], 320);
+    }
+    EXPECT_EQ(w.State[u], Walking);
+}
+
+// A unit killed mid-glide stays where its sprite was, and its cell is free
+// to others at once.
+TEST(Movement, DyingMidGlideStopsAndFreesTheCell) {
+    auto s = Session::Empty();
+    World& w = s->w;
+    int32_t u = s->Spawn(100, 100, Footman);
+    s->SendTo(105, 105, 145, 105);
+    s->Tick(5);
+    ASSERT_EQ(w.PosX[u], 120);
+    ASSERT_EQ(w.DrawX[u], 104);
+    w.Life[u] = 0;
+    s->Tick(3);
+    EXPECT_EQ(w.DrawX[u], 104);
+    EXPECT_EQ(w.PosX[u], 120);
+    EXPECT_FALSE(Blocked(w, 120, 100));
+}
