@@ -1,0 +1,58 @@
+// The fog of war.
+#include "Fixture.h"
+
+static bool Covered(const World& w, int32_t col, int32_t row) { return w.Fogged[row * 17 + col]; }
+
+TEST(Fog, OpeningAfterTheFirstTick) {
+    auto s = Session::Opening();
+    s->Tick();
+    const World& w = s->w;
+    for (int32_t row = 0; row < 17; row++)
+        for (int32_t col = 0; col < 17; col++) {
+            bool uncovered = row <= 1 || (row <= 4 && ((col >= 2 && col <= 6) || (col >= 9 && col <= 13)));
+            EXPECT_EQ(Covered(w, col, row), !uncovered) << col << "," << row;
+        }
+    EXPECT_FALSE(w.Fogged[289]);  // the second cell on the top-left square
+}
+
+TEST(Fog, InclusiveBoundsAndEnemiesSeeNothing) {
+    auto s = Session::Empty();
+    World& w = s->w;
+    int32_t f = s->Spawn(100, 100, Footman);
+    EXPECT_TRUE(PointSeen(w, 120, 80));
+    EXPECT_TRUE(PointSeen(w, 80, 120));
+    EXPECT_FALSE(PointSeen(w, 140, 100));
+    EXPECT_FALSE(PointSeen(w, 100, 60));
+    w.Enemy[f] = true;
+    EXPECT_FALSE(PointSeen(w, 100, 100));
+}
+
+TEST(Fog, DyingUnitsStillSeeAndUncoveredStaysUncovered) {
+    auto s = Session::Empty();
+    World& w = s->w;
+    int32_t f = s->Spawn(200, 200, Footman);
+    w.Life[f] = 0;
+    s->Tick();
+    ASSERT_EQ(w.State[f], Dying);
+    EXPECT_FALSE(Covered(w, 10, 10));
+    EXPECT_FALSE(Covered(w, 11, 11));
+    EXPECT_TRUE(Covered(w, 12, 10));
+    s->Tick(30);
+    ASSERT_FALSE(w.InUse[f]);
+    EXPECT_FALSE(Covered(w, 11, 11));
+    EXPECT_TRUE(w.Fogged[0]);
+    EXPECT_TRUE(w.Fogged[289]);
+}
+
+// A step uncovers around the new cell in the tick it is taken.
+TEST(Fog, UncoveredByTheStepBeforeTheGlide) {
+    auto s = Session::Empty();
+    World& w = s->w;
+    s->Spawn(100, 100, Footman);
+    s->Tick();
+    ASSERT_TRUE(Covered(w, 7, 5));
+    s->SendTo(105, 105, 145, 105);
+    s->Tick();
+    EXPECT_FALSE(Covered(w, 7, 5));
+    EXPECT_TRUE(Covered(w, 8, 5));
+}
