@@ -1,9 +1,12 @@
 // The persistent 530 x 340 RGB drawing surface that everything the game shows
 // is drawn on, with the few drawing operations the game needs and exactly the
 // pixel coverage it relies on. Everything outside the surface is clipped.
+// The brush, the pen (with its current point) and the font carry over from one
+// operation to the next, and so from one tick to the next.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +15,16 @@
 struct Rgb {
     uint8_t R = 0, G = 0, B = 0;
     bool operator==(const Rgb&) const = default;
+};
+
+struct Font;
+
+// One text as it was asked to be drawn, for whoever watches (the tests).
+struct TextDrawn {
+    int32_t X = 0, Y = 0;
+    std::string Text;
+    Rgb Color;
+    bool operator==(const TextDrawn&) const = default;
 };
 
 class Canvas {
@@ -36,7 +49,20 @@ public:
     Rgb Pixel(int32_t x, int32_t y) const;
     const uint8_t* Pixels() const { return pixels_.data(); }  // Width * Height * 3, rows top first
 
+    // Where set, every TextOut is also appended here (before any clipping),
+    // whether or not a font could be had. Null in the game.
+    std::vector<TextDrawn>* TextLog = nullptr;
+
 private:
+    void Plot(int32_t x, int32_t y, Rgb c);  // clipped
+    void Span(int32_t y, int32_t x0, int32_t x1, Rgb c);  // x0..x1 - 1, clipped
+
     std::vector<uint8_t> pixels_;
-    // brush, pen, current point and font state live here
+    Rgb brush_{255, 255, 255};
+    bool brushClear_ = false;
+    Rgb pen_{0, 0, 0};
+    int32_t penX_ = 0, penY_ = 0;
+    const Font* font_ = nullptr;  // resolved at SetFont, or at the first text
+    bool fontSet_ = false;
+    Rgb fontColor_{0, 0, 0};
 };

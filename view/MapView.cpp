@@ -1,4 +1,59 @@
 #include "MapView.h"
 
-// Placeholder until the map view is drawn.
-void PaintFrame(const World&, Canvas&, const SpriteList&, const SpriteList&) {}
+#include "Panel.h"
+
+void PaintFrame(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2) {
+    PaintGround(w, c);
+    PaintUnits(w, c, imageList1, imageList2);
+    PaintPanel(w, c);
+    PaintFog(w, c);
+    PaintDragBox(w, c);
+}
+
+void PaintGround(const World&, Canvas& c) {
+    c.SetBrushColor(GroundGreen);
+    c.FillRect(0, 0, MapPixels, MapPixels);
+}
+
+// Dying units too, with their death images; each ring follows its own sprite,
+// so higher slots lie over the sprites and rings of lower ones. The ring is
+// one pixel larger than the footprint on the right and at the bottom.
+void PaintUnits(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2) {
+    for (int32_t s = 0; s <= w.LastSlot; s++) {
+        if (!w.InUse[s]) continue;
+        const int32_t image = SpriteIndex(w.Kind[s], w.Frame[s], w.State[s], w.Facing[s]);
+        if (w.CellsWide[s] == 1 && w.CellsHigh[s] == 1) c.Draw(imageList1, image, w.DrawX[s], w.DrawY[s]);
+        if (w.CellsWide[s] == 2 && w.CellsHigh[s] == 2) c.Draw(imageList2, image, w.DrawX[s], w.DrawY[s]);
+        if (w.Selected[s])
+            FrameRect(c, w.DrawX[s], w.DrawY[s], w.DrawX[s] + w.CellsWide[s] * w.CellSize,
+                      w.DrawY[s] + w.CellsHigh[s] * w.CellSize, SelectionBlue);
+    }
+}
+
+// All 290 cells, whatever LastSlot. Setting the brush colour makes it solid
+// again after the panel left it clear.
+void PaintFog(const World& w, Canvas& c) {
+    for (int32_t f = 0; f < FogCellCount; f++) {
+        if (!w.Fogged[f]) continue;
+        c.SetPenColor(FogBlack);
+        c.SetBrushColor(FogBlack);
+        c.Rectangle(w.FogX[f], w.FogY[f], w.FogX[f] + w.CellSize, w.FogY[f] + w.CellSize);
+    }
+}
+
+// Drawn last, over the fog and over the panel when the pointer has left the
+// map; not while an order waits for its click.
+void PaintDragBox(const World& w, Canvas& c) {
+    if (w.CommandMode != CommandNone || !w.MouseHeld) return;
+    FrameRect(c, w.DragStartX, w.DragStartY, w.MouseX, w.MouseY, SelectionBlue);
+}
+
+// Each line leaves out its end point and each corner starts one line, so every
+// pixel of the closed outline is drawn once; equal corners draw nothing.
+void FrameRect(Canvas& c, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Rgb colour) {
+    c.SetPenColor(colour);
+    c.MoveTo(x1, y1), c.LineTo(x2, y1);
+    c.MoveTo(x2, y1), c.LineTo(x2, y2);
+    c.MoveTo(x2, y2), c.LineTo(x1, y2);
+    c.MoveTo(x1, y2), c.LineTo(x1, y1);
+}
