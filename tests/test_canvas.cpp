@@ -1,0 +1,333 @@
+// The drawing surface: the coverage of every operation, clipping, sprites
+// through their masks, text, and writing the surface as a PNG.
+#include <png.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "PictureFixture.h"
+#include "view/Png.h"
+#include "view/Text.h"
+
+namespace {
+
+constexpr Rgb Red{255, 0, 0}, Blue{0, 0, 255}, White{255, 255, 255}, Black{0, 0, 0};
+
+std::set<std::pair<int32_t, int32_t>> PixelsOf(const Canvas& c, Rgb colour) {
+    std::set<std::pair<int32_t, int32_t>> s;
+    for (int32_t y = 0; y < Canvas::Height; y++)
+        for (int32_t x = 0; x < Canvas::Width; x++)
+            if (c.Pixel(x, y) == colour) s.insert({x, y});
+    return s;
+}
+
+}  // namespace
+
+TEST(Canvas, StartsBlack) {
+    Canvas c;
+    EXPECT_EQ(CountColour(c, Black), Canvas::Width * Canvas::Height);
+}
+
+TEST(Canvas, FillRectLeavesOutRightAndBottomAndNothingWithAClearBrush) {
+    Canvas c;
+    c.SetBrushColor(Red);
+    c.FillRect(10, 20, 13, 22);
+    EXPECT_EQ(PixelsOf(c, Red), (std::set<std::pair<int32_t, int32_t>>{{10, 20}, {11, 20}, {12, 20}, {10, 21}, {11, 21}, {12, 21}}));
+
+    c.SetBrushClear();
+    c.FillRect(0, 0, 530, 340);
+    EXPECT_EQ(CountColour(c, Red), 6);
+    c.SetBrushColor(Blue);  // solid again
+    c.FillRect(11, 21, 12, 22);
+    EXPECT_EQ(c.Pixel(11, 21), Blue);
+    c.FillRect(30, 30, 30, 40);  // empty
+    c.FillRect(40, 40, 35, 45);  // inverted: empty
+    EXPECT_EQ(CountColour(c, Blue), 1);
+}
+
+// Every direction: n = max(|dx|, |dy|) pixels, one per step along the longer
+// axis, the start drawn, the end not, each within half a pixel of the line.
+TEST(Canvas, LineToCoversEveryDirectionWithoutItsEndPoint) {
+    const int32_t x0 = 200, y0 = 150;
+    for (int32_t dx = -9; dx <= 9; dx++)
+        for (int32_t dy = -9; dy <= 9; dy++) {
+            SCOPED_TRACE(testing::Message() << "dx " << dx << " dy " << dy);
+            Canvas c;
+            c.SetPenColor(Red);
+            c.MoveTo(x0, y0);
+            c.LineTo(x0 + dx, y0 + dy);
+            const auto drawn = PixelsOf(c, Red);
+            const int32_t n = std::max(std::abs(dx), std::abs(dy));
+            ASSERT_EQ(int32_t(drawn.size()), n);
+            if (n == 0) continue;
+            EXPECT_TRUE(drawn.count({x0, y0}));
+            EXPECT_FALSE(drawn.count({x0 + dx, y0 + dy}));
+            const bool alongX = std::abs(dx) >= std::abs(dy);
+            std::set<int32_t> majors;
+            for (auto [x, y] : drawn) {
+                const double t = alongX ? double(x - x0) / dx : double(y - y0) / dy;
+                EXPECT_GE(t, 0.0);
+                EXPECT_LT(t, 1.0);
+                const double off = alongX ? (y - y0) - t * dy : (x - x0) - t * dx;
+                EXPECT_LE(std::fabs(off), 0.5) << "(" << x << ", " << y << ")";
+                majors.insert(alongX ? x : y);
+            }
+            EXPECT_EQ(int32_t(majors.size()), n);  // one pixel per step
+        }
+}
+
+TEST(Canvas, LineToMovesTheCurrentPointAndALineToItselfDrawsNothing) {
+    Canvas c;
+    c.SetPenColor(Red);
+    c.MoveTo(50, 50);
+    c.LineTo(50, 50);
+    EXPECT_EQ(CountColour(c, Red), 0);
+    c.LineTo(53, 50);  // 50..52
+    c.LineTo(53, 52);  // from the new current point: (53, 50), (53, 51)
+    EXPECT_EQ(PixelsOf(c, Red), (std::set<std::pair<int32_t, int32_t>>{{50, 50}, {51, 50}, {52, 50}, {53, 50}, {53, 51}}));
+}
+
+TEST(Canvas, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
+    Canvas c;
+    c.SetPenColor(Red);
+    c.SetBrushColor(Blue);
+    c.Rectangle(10, 10, 15, 14);
+    EXPECT_TRUE(RegionIs(c, 8, 8, 17, 16, [](int32_t x, int32_t y) {
+        if (x < 10 || x > 14 || y < 10 || y > 13) return Black;
+        if (x == 10 || x == 14 || y == 10 || y == 13) return Red;
+        return Blue;
+    }));
+    c.SetBrushClear();
+    c.SetPenColor(White);
+    c.Rectangle(10, 10, 15, 14);
+    EXPECT_EQ(c.Pixel(12, 12), Blue);  // a clear brush leaves the inside
+    EXPECT_EQ(c.Pixel(14, 13), White);
+}
+
+TEST(Canvas, EverythingIsClippedToTheSurface) {
+    Canvas c;
+    c.SetBrushColor(Red);
+    c.FillRect(INT32_MIN, INT32_MIN, INT32_MAX, 3);
+    EXPECT_EQ(CountColour(c, Red), 3 * Canvas::Width);
+    c.FillRect(600, 0, 700, 340);
+    c.FillRect(0, -50, 530, 0);
+    EXPECT_EQ(CountColour(c, Red), 3 * Canvas::Width);
+
+    c.SetPenColor(Blue);
+    c.MoveTo(INT32_MIN, 7);
+    c.LineTo(INT32_MAX, 7);
+    EXPECT_TRUE(RegionAll(c, 0, 7, Canvas::Width - 1, 7, Blue));
+    c.MoveTo(5, INT32_MAX);
+    c.LineTo(5, INT32_MIN);
+    EXPECT_TRUE(RegionAll(c, 5, 0, 5, Canvas::Height - 1, Blue));
+
+    // A long diagonal from far outside: only its part on the surface.
+    Canvas d;
+    d.SetPenColor(Red);
+    d.MoveTo(-1000000000, -1000000000);
+    d.LineTo(1000000000, 1000000000);
+    auto drawn = PixelsOf(d, Red);
+    EXPECT_EQ(drawn.size(), 340u);
+    for (auto [x, y] : drawn) EXPECT_EQ(x, y);
+    d.MoveTo(INT32_MIN, INT32_MAX);  // steep and shallow extremes finish and draw inside only
+    d.LineTo(INT32_MAX, INT32_MIN + 1);
+    d.MoveTo(INT32_MAX, 100);
+    d.LineTo(INT32_MIN, 101);
+
+    Canvas e;
+    e.SetPenColor(Red);
+    e.SetBrushColor(Blue);
+    e.Rectangle(-5, -5, 10, 10);
+    EXPECT_TRUE(RegionIs(e, 0, 0, 11, 11, [](int32_t x, int32_t y) {
+        if (x > 9 || y > 9) return Black;
+        return x == 9 || y == 9 ? Red : Blue;
+    }));
+    e.Rectangle(525, 335, 600, 400);
+    EXPECT_EQ(e.Pixel(525, 339), Red);
+    EXPECT_EQ(e.Pixel(529, 335), Red);
+    EXPECT_EQ(e.Pixel(529, 339), Blue);
+}
+
+// Two 3 x 2 images; image 1 is opaque only on its diagonal-ish pixels.
+TEST(Canvas, DrawPutsOnlyTheOpaquePixelsOfTheImage) {
+    SpriteList l;
+    l.Width = 3, l.Height = 2, l.Count = 2;
+    for (int n = 0; n < 2; n++)
+        for (int i = 0; i < 6; i++) l.Rgb.insert(l.Rgb.end(), {uint8_t(10 * n + i), 50, 60});
+    l.Mask = {1, 1, 1, 1, 1, 1, /* image 1: */ 1, 0, 0, 0, 1, 1};
+
+    Canvas c;
+    c.SetBrushColor(White);
+    c.FillRect(0, 0, 530, 340);
+    c.Draw(l, 1, 100, 200);
+    EXPECT_TRUE(RegionIs(c, 99, 199, 103, 202, [](int32_t x, int32_t y) {
+        const int32_t ix = x - 100, iy = y - 200;
+        if (ix < 0 || ix > 2 || iy < 0 || iy > 1) return White;
+        const int k = iy * 3 + ix;
+        const bool opaque = k == 0 || k == 4 || k == 5;
+        return opaque ? Rgb{uint8_t(10 + k), 50, 60} : White;
+    }));
+
+    Canvas before = c;
+    c.Draw(l, 2, 0, 0);   // no such image
+    c.Draw(l, -1, 0, 0);
+    c.Draw(l, NoImage, 0, 0);
+    c.Draw(SpriteList{}, 0, 0, 0);  // an empty list, as before the sheets are loaded
+    EXPECT_EQ(CountColour(c, White), CountColour(before, White));
+
+    c.Draw(l, 0, -2, -1);  // clipped at the top-left corner: only (2, 1) of the image lands
+    EXPECT_EQ(c.Pixel(0, 0), (Rgb{5, 50, 60}));
+    EXPECT_EQ(c.Pixel(1, 0), White);
+    c.Draw(l, 0, 528, 339);  // and at the bottom-right
+    EXPECT_EQ(c.Pixel(528, 339), (Rgb{0, 50, 60}));
+    EXPECT_EQ(c.Pixel(529, 339), (Rgb{1, 50, 60}));
+}
+
+TEST(Text, TheGameFontIsFoundOnceAndHasACharacterHeightOfTwentyPixels) {
+    const Font* f = FindFont("Times New Roman", 15);
+    ASSERT_NE(f, nullptr) << "no font: install fonts-liberation";
+    EXPECT_EQ(f->PixelHeight, 20);
+    EXPECT_EQ(FindFont("Times New Roman", 15), f);  // cached, not loaded again
+    EXPECT_GE(f->Ascent, 15);
+    EXPECT_LE(f->Ascent, 19);
+    const Glyph* H = f->Find('H');
+    ASSERT_NE(H, nullptr);
+    EXPECT_GE(H->Rows, 12);  // a capital of a 20-pixel font
+    EXPECT_LE(H->Rows, 15);
+    EXPECT_GT(H->Advance, 0);
+    EXPECT_EQ(f->Find('\n'), nullptr);
+}
+
+// The glyphs of a text lie in its line below the given point, blended from
+// what lay below towards the font colour; everything else keeps its colour,
+// also between the glyphs, since there is no text background.
+TEST(Text, GlyphsBlendOverWhatLiesBelowInsideTheirLine) {
+    const Rgb brown{128, 64, 0}, yellow{255, 255, 0};
+    Canvas c;
+    std::vector<TextDrawn> log;
+    c.TextLog = &log;
+    c.SetBrushColor(brown);
+    c.FillRect(0, 0, 530, 340);
+    c.SetBrushClear();
+    c.SetFont("Times New Roman", 15);
+    c.SetFontColor(yellow);
+    c.TextOut(341, 40, "Gold 2000");
+    EXPECT_EQ(log, (std::vector<TextDrawn>{{341, 40, "Gold 2000", yellow}}));
+
+    int touched = 0, full = 0, maxX = 0;
+    for (int32_t y = 0; y < Canvas::Height; y++)
+        for (int32_t x = 0; x < Canvas::Width; x++) {
+            const Rgb p = c.Pixel(x, y);
+            if (p == brown) continue;
+            touched++;
+            full += p == yellow;
+            maxX = std::max(maxX, x);
+            EXPECT_TRUE(y >= 40 && y < 40 + 23 && x >= 341) << x << ", " << y;
+            EXPECT_TRUE(p.R >= brown.R && p.G >= brown.G && p.B == 0) << p;
+        }
+    EXPECT_GT(full, 20);  // stems in the full colour
+    EXPECT_GT(touched, full);  // and antialiased edges
+    EXPECT_GT(maxX, 341 + 50);
+    EXPECT_LT(maxX, 341 + 110);
+    // The space between "Gold" and "2000" keeps the brown in a whole column.
+    bool gap = false;
+    for (int32_t x = 370; x < 400 && !gap; x++) {
+        bool clear = true;
+        for (int32_t y = 40; y < 63; y++) clear = clear && c.Pixel(x, y) == brown;
+        gap = clear;
+    }
+    EXPECT_TRUE(gap);
+}
+
+TEST(Text, TextOffTheSurfaceIsClipped) {
+    Canvas c;
+    c.SetFont("Times New Roman", 15);
+    c.SetFontColor(White);
+    c.TextOut(-20, -12, "Width 2*2");
+    c.TextOut(500, 330, "Damage 2-4");
+    c.TextOut(INT32_MAX, INT32_MAX, "A");
+    c.TextOut(INT32_MIN, INT32_MIN, "A");
+    int corner = 0, elsewhere = 0;  // the visible tails of the first two only
+    for (int32_t y = 0; y < Canvas::Height; y++)
+        for (int32_t x = 0; x < Canvas::Width; x++) {
+            if (c.Pixel(x, y) == Black) continue;
+            const bool tail = (x < 80 && y < 7) || (x >= 500 && y >= 330);
+            (tail ? corner : elsewhere)++;
+        }
+    EXPECT_GT(corner, 0);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+namespace {
+
+std::string TempDir() {
+    std::string t = testing::TempDir() + "korvane-png-XXXXXX";
+    if (!mkdtemp(t.data())) ADD_FAILURE() << "mkdtemp";
+    return t;
+}
+
+// The file read back as 8-bit RGB.
+bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb, uint32_t& w, uint32_t& h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    w = image.width, h = image.height;
+    rgb.assign(PNG_IMAGE_SIZE(image), 0);
+    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+}
+
+int Entries(const std::string& dir) {
+    int n = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir)) (void)e, n++;
+    return n;
+}
+
+}  // namespace
+
+TEST(Png, WritesTheWholeSurfaceAndReplacesAnOlderFile) {
+    const std::string dir = TempDir(), path = dir + "/frame.png";
+    Canvas c;
+    c.SetBrushColor(Red);
+    c.FillRect(0, 0, 10, 10);
+    std::string error;
+    ASSERT_TRUE(WritePng(c, path, error)) << error;
+    c.SetPenColor(Blue);
+    c.MoveTo(529, 339);
+    c.LineTo(529, 338);
+    c.MoveTo(1, 2);
+    c.LineTo(2, 2);
+    ASSERT_TRUE(WritePng(c, path, error)) << error;
+
+    std::vector<uint8_t> rgb;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(ReadPng(path, rgb, w, h));
+    EXPECT_EQ(w, 530u);
+    EXPECT_EQ(h, 340u);
+    EXPECT_TRUE(std::equal(rgb.begin(), rgb.end(), c.Pixels(), c.Pixels() + 530 * 340 * 3));
+    EXPECT_EQ(Entries(dir), 1);  // no temporary left beside it
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Png, AFailureSaysWhyAndLeavesNoFile) {
+    const std::string dir = TempDir();
+    Canvas c;
+    const std::string cases[] = {
+        dir + "/missing/frame.png",  // no such directory
+        dir,                         // a directory in the way
+        "",
+    };
+    for (const std::string& path : cases) {
+        std::string error;
+        EXPECT_FALSE(WritePng(c, path, error)) << path;
+        EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_EQ(Entries(dir), 0) << path;
+    }
+    std::filesystem::remove_all(dir);
+}
