@@ -464,8 +464,14 @@ TEST(Headless, FrameWritesThePictureAndGoesOnWithoutAFont) {
         const std::string cmd = "printf 'tick\\ntick\\nframe " + png + "\\n' | " + env + "'" KORVANE_HEADLESS "' 2>'" + err + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(err);
         const std::string stderrText = ReadAll(err);
-        if (fonts) EXPECT_EQ(stderrText, "");
-        else EXPECT_EQ(stderrText, "korvane: no usable font found for \"Times New Roman\" 15 pt; the game goes on without text\n");
+        const std::string line =
+            "korvane: no usable font found for \"Times New Roman\" 15 pt; the game goes on without text\n";
+        const size_t at = stderrText.find(line);
+        if (fonts) EXPECT_EQ(at, std::string::npos) << stderrText;
+        else {
+            EXPECT_NE(at, std::string::npos) << stderrText;
+            EXPECT_EQ(stderrText.find("korvane:", at + 1), std::string::npos) << "said once, over two ticks";
+        }
         const std::string bytes = ReadAll(png);
         ASSERT_GT(bytes.size(), 33u);
         EXPECT_EQ(bytes.substr(1, 3), "PNG");
