@@ -85,8 +85,8 @@ struct LightTables {
 // Turned clockwise by 45 degrees about the centre and resampled. Each output
 // pixel averages Sub x Sub point samples of the upright image over its square,
 // the ground counting as black, so every edge takes blended shades. Whatever
-// leaves the square is cut off. The geometry is done in integers, so the
-// sheet comes out the same on every machine.
+// leaves the square is cut off. The geometry is done in integers and the light
+// tables are rounded to 16 bits, so the sheet comes out the same on every machine.
 static Picture TurnEighth(const Picture& in) {
     static const LightTables light;
     constexpr int64_t Sub = 12;                     // samples per pixel and axis
