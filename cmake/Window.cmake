@@ -1,0 +1,33 @@
+# The game in its window (SDL2), its icon, and its installation as a desktop
+# program: the binary, a .desktop entry and the icon in the hicolor theme.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+include(GNUInstallDirs)
+
+# The icon is drawn from the Baraks sprite, so it follows the art.
+add_library(korvane_icon STATIC app/Icon.cpp)
+target_link_libraries(korvane_icon PUBLIC korvane_view)
+
+add_executable(korvane app/main.cpp)
+target_link_libraries(korvane PRIVATE korvane_app korvane_icon PkgConfig::SDL2)
+set_target_properties(korvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+add_executable(korvane-icon app/make_icon.cpp)
+target_link_libraries(korvane-icon PRIVATE korvane_icon)
+
+# Whole multiples of the 40-pixel sprite where they fit, 32 sampled down.
+set(KORVANE_ICON_SIZES 32 48 96 128 256)
+set(KORVANE_ICONS)
+foreach(size IN LISTS KORVANE_ICON_SIZES)
+  set(icon ${CMAKE_BINARY_DIR}/icons/${size}x${size}/korvane.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+    COMMAND korvane-icon ${size} ${icon}
+    DEPENDS korvane-icon
+    COMMENT "Drawing the ${size}x${size} icon")
+  list(APPEND KORVANE_ICONS ${icon})
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(korvane-icons ALL DEPENDS ${KORVANE_ICONS})
+
+install(TARGETS korvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES data/korvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
