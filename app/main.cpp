@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Icon.h"
 #include "UnitKorvane.h"
@@ -68,6 +69,15 @@ void Present(SDL_Window* window, SDL_Surface* image) {
 
 bool OnImage(int x, int y) { return x >= 0 && x < Canvas::Width && y >= 0 && y < Canvas::Height; }
 
+int NoDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        std::fprintf(stderr, "korvane: cannot open the display \"%s\": %s\n", display, SDL_GetError());
+    else
+        std::fprintf(stderr, "korvane: cannot open the display (DISPLAY is not set): %s\n", SDL_GetError());
+    return 1;
+}
+
 int Fail(const char* what) {
     std::fprintf(stderr, "korvane: %s: %s\n", what, SDL_GetError());
     SDL_Quit();
@@ -78,10 +88,16 @@ int Fail(const char* what) {
 
 int main(int, char**) {
     // The game draws its own picture; a plain window surface is all it needs
-    // and costs a fraction of an accelerated renderer.
+    // and costs a fraction of an accelerated renderer. A window like any other
+    // for the compositor, too (SDL would ask it to step aside, as for a game
+    // that fills the screen).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return Fail("cannot open the display");
+    // Only the desktop's own display servers, X first (also under Wayland);
+    // never SDL's invisible stand-ins, which would leave the game running with
+    // no window at all. SDL_VIDEODRIVER still chooses, where it is set.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return NoDisplay();
     SDL_Window* window = SDL_CreateWindow(Caption, WindowX, WindowY, ClientWidth, ClientHeight, SDL_WINDOW_RESIZABLE);
     if (!window) return Fail("cannot create the window");
     TickEvent = SDL_RegisterEvents(1);
@@ -118,7 +134,10 @@ int main(int, char**) {
             continue;
         }
         switch (e.type) {
-        case SDL_QUIT: SDL_Quit(); return 0;
+        case SDL_QUIT:  // the window manager closed the window, or a signal came
+            SDL_FreeSurface(image);
+            SDL_Quit();
+            return 0;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 Present(window, image);
@@ -129,6 +148,7 @@ int main(int, char**) {
             Form1.Image1MouseDown(e.button.x, e.button.y);
             break;
         case SDL_MOUSEMOTION:
+            if (e.motion.state == 0) buttonsHeld = 0;  // a release that went elsewhere
             if (buttonsHeld > 0 || OnImage(e.motion.x, e.motion.y)) Form1.Image1MouseMove(e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONUP:

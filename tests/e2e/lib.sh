@@ -1,0 +1,133 @@
+# Shared by the end-to-end tests: a private X server, the game in it, and a
+# few looks at its window. Sourced by each test; everything a test starts is
+# ended by the trap when it leaves, however it leaves.
+#
+# There is no window manager on the server. The game's own part needs none:
+# the caption and the protocols are properties on its window, a client's
+# resize reaches the window directly, the pointer gives the focus, and the
+# close a window manager would send is sent here by korvane-wm-close, the same
+# WM_DELETE_WINDOW client message.
+#
+# The tests are told where the programs are by the environment:
+#   KORVANE           the game
+#   KORVANE_WM_CLOSE  the helper that sends WM_DELETE_WINDOW
+set -uo pipefail
+
+SKIP=77
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/korvane-e2e.XXXXXX")
+XVFB_PID=
+GAME_PID=
+WID=
+
+cleanup() {
+    [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/deps.sh test)"; exit $SKIP; }
+    done
+}
+
+# Starts Xvfb on the first free display and points DISPLAY at it.
+start_x() {
+    need Xvfb
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    local i
+    for ((i = 0; i < 200; i++)); do
+        if grep -q '^[0-9]' "$WORK/display" 2>/dev/null; then
+            export DISPLAY=":$(head -n1 "$WORK/display")"
+            unset WAYLAND_DISPLAY
+            return 0
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    cat "$WORK/xvfb.log" >&2
+    fail "Xvfb did not start"
+}
+
+# Starts the game and waits for its window to be mapped; sets GAME_PID, WID.
+start_game() {
+    "$KORVANE" >"$WORK/game.out" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    local i
+    for ((i = 0; i < 200; i++)); do
+        WID=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n1)
+        [ -n "$WID" ] && return 0
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    cat "$WORK/game.err" >&2
+    fail "the game's window did not appear"
+}
+
+# "W H" of the window, as the X server has it.
+client_size() {
+    xwininfo -id "$WID" | awk '/^  Width:/ {w = $2} /^  Height:/ {h = $2} END {print w, h}'
+}
+
+# "X Y" of the window's top-left corner on the screen.
+window_position() {
+    xwininfo -id "$WID" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4} END {print x, y}'
+}
+
+# Waits up to $2 seconds (default 5) for the shell condition $1 to hold.
+wait_for() {
+    local cond=$1 deadline=$(( $(date +%s%N) + ${2:-5} * 1000000000 ))
+    while :; do
+        eval "$cond" && return 0
+        [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# shot NAME: a screenshot of the window's client area into $WORK/NAME.png.
+shot() {
+    import -silent -window "$WID" "png:$WORK/$1.png" || fail "import could not take the screenshot $1"
+}
+
+# Colours are written rrggbb: ground 00ff00, fog 000000, panel 804000,
+# gold line ffff00, outline of a selected unit 0000ff.
+
+# pixels NAME X,Y ...: the colour of each point, one a line.
+pixels() {
+    local file="$WORK/$1.png" fmt='' p
+    shift
+    for p in "$@"; do fmt+="%[hex:p{$p}]\n"; done
+    convert "$file" -alpha off -format "$fmt" info: | tr 'A-F' 'a-f'
+}
+
+# region NAME WxH+X+Y: the colour of every pixel of the region, rows top
+# first, one a line.
+region() {
+    convert "$WORK/$1.png" -alpha off -crop "$2" +repage -depth 8 rgb:- | od -An -v -tx1 -w3 | tr -d ' '
+}
+
+# colours NAME WxH+X+Y: the distinct colours of a region, sorted, on one line.
+colours() {
+    region "$1" "$2" | sort -u | tr '\n' ' ' | sed 's/ $//'
+}
+
+# count NAME WxH+X+Y COLOUR: how many pixels of the region have that colour.
+count() {
+    region "$1" "$2" | grep -c -x "$3"
+}
+
+# plain_cells NAME ROW: how many of the 17 cells of a map row show nothing
+# but the ground.
+plain_cells() {
+    region "$1" "340x20+0+$(($2 * 20))" |
+        awk '$1 != "00ff00" { c = int((NR - 1) % 340 / 20); if (!(c in busy)) { busy[c] = 1; n++ } } END { print 17 - n }'
+}
