@@ -5,6 +5,9 @@
 need xdotool
 start_x
 
+# Gone: ended, and only waiting for this script to collect its status.
+gone() { [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null || echo Z)" = Z ]; }
+
 for during in "play" "drag"; do
     start_game
     sleep 0.5  # some ticks first
@@ -13,17 +16,13 @@ for during in "play" "drag"; do
     fi
     start=$(date +%s%N)
     "$KORVANE_WM_CLOSE" "$WID" || fail "could not send WM_DELETE_WINDOW"
-    # Up to a second for the game to go; then it is stopped by force.
-    for ((i = 0; i < 100; i++)); do
-        [ -e "/proc/$GAME_PID" ] && [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null)" != Z ] || break
-        sleep 0.01
-    done
-    [ "$i" -lt 100 ] || fail "($during) the game was still running a second after the close"
+    wait_for gone 5 || fail "($during) the game still runs 5 s after the close"
+    took=$(( ($(date +%s%N) - start) / 1000000 ))
     wait "$GAME_PID"
     status=$?
-    took=$(( ($(date +%s%N) - start) / 1000000 ))
     GAME_PID=
     [ "$status" -eq 0 ] || fail "($during) exit status $status"
+    [ "$took" -le 1000 ] || fail "($during) the game took $took ms to end"
     [ -s "$WORK/game.err" ] && fail "($during) stderr: $(cat "$WORK/game.err")"
     [ "$during" = drag ] && xdotool mouseup 1
     echo "($during) closed in $took ms with status 0"

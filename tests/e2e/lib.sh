@@ -48,7 +48,7 @@ start_x() {
     for ((i = 0; i < 200; i++)); do
         if grep -q '^[0-9]' "$WORK/display" 2>/dev/null; then
             export DISPLAY=":$(head -n1 "$WORK/display")"
-            unset WAYLAND_DISPLAY
+            unset WAYLAND_DISPLAY SDL_VIDEODRIVER
             return 0
         fi
         kill -0 "$XVFB_PID" 2>/dev/null || break
