@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char Caption[] = "Trelmo Korvane (nedokon\xc4\x8d" "eno)";
+constexpr char Caption[] = "Trelmo Korvane (nedokončeno)";  // UTF-8, as SDL takes it
 constexpr int WindowX = 203, WindowY = 111;
 constexpr Uint32 TimerPeriodMs = 50;
 
