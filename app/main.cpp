@@ -135,8 +135,12 @@ int main(int, char**) {
         }
         switch (e.type) {
         case SDL_QUIT:  // the window manager closed the window, or a signal came
-            SDL_FreeSurface(image);
-            SDL_Quit();
+            // The game ends at once, and its window goes with its connection
+            // to the display. Destroying the window first could race a
+            // wake-up that SDL's timer thread has just sent to it on a
+            // connection of its own: an X error, which would end the program
+            // with status 1. The timer thread is stopped before the exit.
+            SDL_QuitSubSystem(SDL_INIT_TIMER);
             return 0;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)

@@ -20,6 +20,11 @@ GAME_PID=
 WID=
 
 cleanup() {
+    local status=$?
+    # KORVANE_E2E_KEEP=DIR keeps the screenshots and logs of a failed test.
+    if [ "$status" -ne 0 ] && [ -n "${KORVANE_E2E_KEEP:-}" ]; then
+        mkdir -p "$KORVANE_E2E_KEEP" && cp -r "$WORK" "$KORVANE_E2E_KEEP/"
+    fi
     [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
@@ -39,10 +44,11 @@ need() {
     done
 }
 
-# Starts Xvfb on the first free display and points DISPLAY at it.
+# Starts Xvfb on the first free display and points DISPLAY at it. It never
+# resets: a reset, when the last client leaves, would turn away the next one.
 start_x() {
     need Xvfb
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     local i
     for ((i = 0; i < 200; i++)); do

@@ -31,13 +31,12 @@ wait_for 'shot selected; [ "$(colours selected 340x1+0+20)" = 0000ff ]' 5 || fai
 xdotool key m
 xdotool mousemove --window "$WID" 170 130 click 1
 
-# The walk: a cell a second. Cell (8, 6) comes out of the fog once a Footman
-# stands next to it; by then the top row has emptied.
-moved() {
-    shot moved
-    [ "$(pixels moved 170,130)" != 000000 ] && [ "$(plain_cells moved 0)" -ge 14 ]
-}
-wait_for moved 20 ||
-    fail "the Footmen did not go: cell (8, 6) shows $(pixels moved 170,130), $(plain_cells moved 0) plain cells in the top row"
+# The walk, a cell a second. Within the first cells most of the top row is
+# empty (no enemy soldier is near it yet; a few Footmen may go round by it),
+# and cell (8, 6) comes out of the fog once a Footman stands next to it.
+wait_for 'shot left; [ "$(plain_cells left 0)" -ge 9 ]' 10 ||
+    fail "the Footmen did not leave the top row: $(plain_cells left 0) of its cells plain"
+wait_for 'shot arrived; [ "$(pixels arrived 170,130)" != 000000 ]' 20 ||
+    fail "no Footman came near the cell they were sent to"
 kill -0 "$GAME_PID" || fail "the game has ended"
-echo "ok: $(plain_cells moved 0) of 17 cells of the top row left plain"
+echo "ok: $(plain_cells left 0) of 17 cells of the top row left plain"
