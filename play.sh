@@ -3,9 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh play
-scripts/build.sh
-if [ -x build/korvane ]; then
-    exec build/korvane
-fi
-# Without the window yet: play a short demo headless and show the end state.
-build/korvane-headless assets/demo.txt
+scripts/build.sh -DKORVANE_TESTS=OFF
+exec build/korvane
