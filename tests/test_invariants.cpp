@@ -1,0 +1,303 @@
+// Long random sessions driven through the main window's handlers, with the
+// World checked after every tick and every event; and the checker itself
+// shown to see each broken rule.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <deque>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "Invariants.h"
+#include "app/UnitKorvane.h"
+#include "sim/Sim.h"
+
+namespace {
+
+class NoClientArea : public ClientArea {
+public:
+    void SetClientHeight(int32_t) override {}
+    void SetClientWidth(int32_t) override {}
+};
+
+World Opening() {
+    NoClientArea client;
+    TForm1 form(client);
+    form.FormCreate();
+    return form.world;
+}
+
+// ---- The checker sees every broken rule -------------------------------
+
+struct Breakage {
+    const char* name;
+    std::function<void(World&)> breakIt;
+    const char* expected;  // part of the message
+};
+
+TEST(InvariantCheck, TheOpeningHoldsAndEachBrokenRuleIsSeen) {
+    const World opening = Opening();
+    ASSERT_EQ(CheckWorld(opening), "");
+
+    const Breakage table[] = {
+        {"position off the grid", [](World& w) { w.PosX[3] = 61; }, "not on a cell corner"},
+        {"destination off the grid, free slot", [](World& w) { w.DestY[200] = -5; }, "destination"},
+        {"facing 8", [](World& w) { w.Facing[0] = DirArrived; }, "Facing 8"},
+        {"negative target", [](World& w) { w.Target[100] = -1; }, "Target -1"},
+        {"target past NoTarget", [](World& w) { w.Target[5] = NoTarget + 1; }, "Target 291"},
+        {"frame past the cycle", [](World& w) { w.Frame[4] = 21; w.Animating[4] = true; }, "Frame 21"},
+        {"frame at rest", [](World& w) { w.Frame[4] = 7; }, "not animating"},
+        {"one slot turns the other way", [](World& w) { w.TurnClockwise[289] = true; }, "TurnClockwise"},
+        {"enemy building", [](World& w) { w.Enemy[17] = true; }, "both Enemy and Building"},
+        {"a building with a destination", [](World& w) { w.DestX[18] += 20; }, "building"},
+        {"life above the maximum", [](World& w) { w.Life[0] = 21; }, "Life 21"},
+        {"life below 0", [](World& w) { w.Life[19] = -2; }, "Life -2"},
+        {"dead but not dying", [](World& w) { w.Life[19] = 0; }, "Life 0"},
+        {"a unit off the map", [](World& w) { w.PosX[16] = w.DestX[16] = w.DrawX[16] = 340; }, "off the map"},
+        {"a Baraks reaching off the map", [](World& w) {
+             w.PosX[18] = w.DestX[18] = w.DrawX[18] = 320; }, "off the map"},
+        {"a sprite far from its cell", [](World& w) { w.DrawY[2] = 40; }, "drawn"},
+        {"an enemy selected", [](World& w) { w.Selected[30] = true; }, "selected"},
+        {"a free slot selected", [](World& w) { w.Selected[60] = true; }, "selected"},
+        {"the marker kind", [](World& w) { w.Kind[40] = Marker; }, "Kind 3"},
+        {"stats of another kind", [](World& w) { w.Armor[40] = 3; }, "statistics"},
+        {"a Footman training", [](World& w) { w.State[1] = Training; }, "training"},
+        {"an idle Baraks with a training", [](World& w) { w.TrainActive[17] = true; }, "training"},
+        {"training past its time", [](World& w) { w.TrainProgress[17] = 151; }, "TrainProgress"},
+        {"a Baraks with a target", [](World& w) { w.Target[18] = 20; }, "target"},
+        {"a fog cell moved", [](World& w) { w.FogX[289] = 20; }, "fog cell 289"},
+        {"the two top-left fog cells apart", [](World& w) { w.Fogged[289] = false; }, "289"},
+        {"gold above the start", [](World& w) { w.Gold = 2200; }, "Gold 2200"},
+        {"gold not in whole trainings", [](World& w) { w.Gold = 1990; }, "Gold 1990"},
+        {"unknown order", [](World& w) { w.CommandMode = 3; }, "CommandMode 3"},
+    };
+    for (const Breakage& b : table) {
+        World w = opening;
+        b.breakIt(w);
+        EXPECT_NE(CheckWorld(w).find(b.expected), std::string::npos)
+            << b.name << ": " << CheckWorld(w);
+    }
+}
+
+TEST(InvariantCheck, TheWatchSeesWhatHappensBetweenTwoLooks) {
+    World opening = Opening();
+    RevealFog(opening);  // the top rows uncovered
+    auto training = [](World& w) {
+        w.TrainActive[17] = true;
+        w.State[17] = Training;
+    };
+    auto paidTraining = [&](World& w) {
+        training(w);
+        w.Gold = 1800;
+    };
+    struct Change {
+        const char* name;
+        std::function<void(World&)> before;  // may be empty
+        bool tick;
+        std::function<void(World&)> change;
+        const char* expected;
+    };
+    const Change table[] = {
+        {"a unit jumps two cells", {}, true, [](World& w) { w.PosY[0] = w.DestY[0] = 40; w.DrawY[0] = 20; }, "more than one cell"},
+        {"a sprite glides two pixels", {}, true, [](World& w) { w.PosX[0] = 20; w.DrawX[0] = 2; }, "Speed"},
+        {"fog covered again", {}, true, [](World& w) { w.Fogged[5] = true; }, "covered again"},
+        {"gold changes in a tick", {}, true, [](World& w) { w.Gold = 1800; }, "Gold changed"},
+        {"a training starts in a tick", {}, true, training, "training started"},
+        {"the detour sense flips in a tick", {}, true, [](World& w) {
+             for (bool& t : w.TurnClockwise) t = true; }, "TurnClockwise"},
+        {"an enemy appears", {}, true, [](World& w) { SpawnUnit(w, 0, 300, EnemySoldier); }, "other than a trained Footman"},
+        {"gold paid without a training", {}, false, [](World& w) { w.Gold = 1800; }, "paid and not refunded"},
+        {"a training without its price", {}, false, training, "paid and not refunded"},
+        {"a stop without its refund", paidTraining, false, [](World& w) { w.TrainActive[17] = false; }, "paid and not refunded"},
+        {"a refund of an unpaid training", training, false, [](World& w) { w.TrainActive[17] = false; }, "more trainings refunded"},
+        {"a handler moves a unit", {}, false, [](World& w) { w.PosX[0] = 20; }, "outside the orders"},
+        {"a handler uncovers fog", {}, false, [](World& w) { w.Fogged[100] = false; }, "uncovered"},
+        {"an order to an unselected unit", {}, false, [](World& w) { w.Target[3] = 40; }, "selected own mobile"},
+    };
+    for (const Change& c : table) {
+        World before = opening;
+        if (c.before) c.before(before);
+        WorldWatch watch(before);
+        World after = before;
+        c.change(after);
+        std::string e = c.tick ? watch.AfterTick(after) : watch.AfterEvent(after);
+        EXPECT_NE(e.find(c.expected), std::string::npos) << c.name << ": " << e;
+    }
+
+    // And a look with nothing changed is no fault, in a tick or an event.
+    WorldWatch watch(opening);
+    EXPECT_EQ(watch.AfterTick(opening), "");
+    EXPECT_EQ(watch.AfterEvent(opening), "");
+}
+
+// ---- Long random sessions ---------------------------------------------
+
+// One session of random play: drags, clicks, orders and every key between
+// bursts of ticks, the World checked after each tick and each event.
+class RandomSession {
+public:
+    explicit RandomSession(uint64_t seed) : form_(client_) {
+        dice_.state = 0x853c49e6748fea9bULL ^ (seed * 0x9e3779b97f4a7c15ULL);
+        dice_.inc = (seed << 1) | 1;
+        form_.FormCreate();
+        watch_.emplace(form_.world);
+    }
+
+    // Plays until `ticks` ticks have run or a rule is broken; returns the
+    // first broken rule with the last actions before it.
+    std::string Play(int64_t ticks) {
+        while (watch_->Ticks < ticks && failure_.empty()) Act();
+        if (failure_.empty()) return "";
+        std::string trail;
+        for (const std::string& a : trail_) trail += "\n  " + a;
+        return failure_ + "\nafter " + std::to_string(watch_->Ticks) + " ticks and " +
+               std::to_string(watch_->Events) + " events; the last actions:" + trail;
+    }
+
+    const WorldWatch& Watch() const { return *watch_; }
+
+private:
+    uint32_t Roll(uint32_t n) { return dice_.Uniform(n); }
+    int32_t Between(int32_t lo, int32_t hi) { return lo + int32_t(Roll(uint32_t(hi - lo + 1))); }
+
+    int32_t Coordinate(int32_t surface) {
+        static constexpr int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -1000000, -21, -20, -19, -1, 0,
+                                               339, 340, 529, 530, 1000000, INT32_MAX - 1, INT32_MAX};
+        uint32_t r = Roll(100);
+        if (r < 60) return Between(0, 339);
+        if (r < 75) return Between(0, surface - 1);
+        if (r < 85) return Between(-40, surface + 40);
+        if (r < 93) return extremes[Roll(std::size(extremes))];
+        return int32_t(dice_.Next());
+    }
+    int32_t X() { return Coordinate(ClientWidth); }
+    int32_t Y() { return Coordinate(ClientHeight); }
+
+    // A point on some unit in use, or anywhere when the dice say so.
+    void PointOnAUnit(int32_t& x, int32_t& y) {
+        int32_t s = Between(0, SlotCount - 1);
+        for (int i = 0; i < SlotCount && !form_.world.InUse[s]; i++) s = (s + 1) % SlotCount;
+        const World& w = form_.world;
+        x = w.PosX[s] + Between(0, w.CellsWide[s] * w.CellSize - 1);
+        y = w.PosY[s] + Between(0, w.CellsHigh[s] * w.CellSize - 1);
+    }
+
+    char Key() {
+        uint32_t r = Roll(100);
+        if (r < 70) return "osmav"[Roll(5)];
+        if (r < 95) return char(Between('!', '~'));
+        return char(Roll(256));  // what a window might still deliver
+    }
+
+    void Note(std::string action) {
+        trail_.push_back(std::move(action));
+        if (trail_.size() > 16) trail_.pop_front();
+    }
+    void Check(const std::string& e) {
+        if (failure_.empty() && !e.empty()) failure_ = e;
+    }
+
+    void Tick(int n = 1) {
+        Note("tick " + std::to_string(n));
+        for (int i = 0; i < n && failure_.empty(); i++) {
+            form_.Timer1Timer();
+            Check(watch_->AfterTick(form_.world));
+        }
+    }
+    void Down(int32_t x, int32_t y) {
+        Note("down " + std::to_string(x) + " " + std::to_string(y));
+        form_.Image1MouseDown(x, y);
+        Check(watch_->AfterEvent(form_.world));
+    }
+    void Move(int32_t x, int32_t y) {
+        Note("move " + std::to_string(x) + " " + std::to_string(y));
+        form_.Image1MouseMove(x, y);
+        Check(watch_->AfterEvent(form_.world));
+    }
+    void Up(int32_t x, int32_t y) {
+        Note("up " + std::to_string(x) + " " + std::to_string(y));
+        form_.Image1MouseUp(x, y);
+        Check(watch_->AfterEvent(form_.world));
+    }
+    void Press(char key) {
+        Note("key " + std::to_string(int(static_cast<unsigned char>(key))));
+        form_.FormKeyPress(key);
+        Check(watch_->AfterEvent(form_.world));
+    }
+
+    void Act() {
+        uint32_t r = Roll(100);
+        int32_t x, y;
+        if (r < 30) {
+            Tick(Between(1, 40));
+        } else if (r < 45) {  // a drag, with ticks painting the box under way
+            Move(X(), Y());
+            Down(X(), Y());
+            for (int i = Between(0, 3); i > 0; i--) {
+                Move(X(), Y());
+                if (Roll(2)) Tick(Between(1, 5));
+                if (Roll(6) == 0) Press(Key());
+            }
+            Up(X(), Y());
+        } else if (r < 55) {  // a click, often on a unit
+            if (Roll(3)) PointOnAUnit(x, y);
+            else x = X(), y = Y();
+            Move(x, y);
+            Down(x, y);
+            Up(x, y);
+        } else if (r < 75) {  // an armed order and the press that gives it
+            Press(Roll(2) ? 'm' : 'a');
+            if (Roll(2)) PointOnAUnit(x, y);
+            else x = X(), y = Y();
+            if (Roll(4)) Move(Roll(5) ? x : X(), Y());
+            Down(x, y);
+            if (Roll(3) == 0) Tick(Between(1, 3));
+            Up(X(), Y());
+        } else if (r < 85) {  // select a Baraks and train, and perhaps stop it
+            x = Roll(2) ? Between(80, 119) : Between(220, 259);
+            y = Between(40, 79);
+            Move(x, y);
+            Down(x, y);
+            Up(x, y);
+            Press('v');
+            if (Roll(2)) Tick(Between(1, 200));
+            if (Roll(2)) Press('s');
+        } else {
+            Press(Key());
+        }
+    }
+
+    NoClientArea client_;
+    TForm1 form_;
+    Pcg32 dice_;
+    std::optional<WorldWatch> watch_;
+    std::deque<std::string> trail_;
+    std::string failure_;
+};
+
+class RandomSessions : public testing::TestWithParam<uint64_t> {};
+
+TEST_P(RandomSessions, KeepEveryRuleAfterEveryTickAndEvent) {
+    constexpr int64_t Ticks = 2000;
+    RandomSession session(GetParam());
+    std::string failure = session.Play(Ticks);
+    ASSERT_EQ(failure, "") << "seed " << GetParam();
+
+    // The session must have played the game, not idled through it.
+    const WorldWatch& w = session.Watch();
+    std::cout << "seed " << GetParam() << ": " << w.Ticks << " ticks, " << w.Events << " events, "
+              << w.Steps << " steps, " << w.Deaths << " deaths, " << w.TrainingsStarted
+              << " trainings (" << w.TrainingsRefunded << " refunded), " << w.Spawns
+              << " Footmen trained, " << w.FogUncovered << " fog cells uncovered, " << w.Flips
+              << " flips\n";
+    EXPECT_GT(w.Steps, 0);
+    EXPECT_GT(w.Deaths, 0);
+    EXPECT_GT(w.TrainingsStarted, 0);
+    EXPECT_GT(w.FogUncovered, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSessions, testing::Range<uint64_t>(1, 11));
+
+}  // namespace
