@@ -1,0 +1,334 @@
+// The headless runner as a program: what it does with every kind of bad
+// script, bad file and bad frame path, and that a script plays the same way
+// every time. Each run is a separate process.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+struct Outcome {
+    bool exited = false;  // false: killed by a signal
+    int status = -1;      // exit status, or the signal
+    std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& text) {
+    std::ofstream f(p, std::ios::binary);
+    f << text;
+}
+
+// A fresh directory for one test, removed with it.
+class Scratch {
+public:
+    Scratch() {
+        std::string tmpl = (fs::path(testing::TempDir()) / "korvane-headless-XXXXXX").string();
+        dir_ = mkdtemp(tmpl.data()) ? fs::path(tmpl) : fs::path();
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& Dir() const { return dir_; }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    fs::path dir_;
+};
+
+struct Launch {
+    std::vector<std::string> args;  // after the program name
+    std::string stdinText;
+    long fileSizeLimit = -1;        // bytes a written file may reach; -1: none
+};
+
+// Runs the runner in dir with the given arguments and stdin; its stdout and
+// stderr land in files beside it, which are read back and removed.
+Outcome RunHeadless(const fs::path& dir, const Launch& launch) {
+    const fs::path in = dir / ".stdin", out = dir / ".stdout", err = dir / ".stderr";
+    WriteAll(in, launch.stdinText);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        int fi = open(in.c_str(), O_RDONLY);
+        int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fi < 0 || fo < 0 || fe < 0) _exit(127);
+        dup2(fi, 0), dup2(fo, 1), dup2(fe, 2);
+        if (launch.fileSizeLimit >= 0) {
+            // A write past the limit fails with an error instead of a signal.
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit lim{rlim_t(launch.fileSizeLimit), rlim_t(launch.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &lim);
+        }
+        std::vector<char*> argv{const_cast<char*>(KORVANE_HEADLESS)};
+        for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(KORVANE_HEADLESS, argv.data());
+        _exit(127);
+    }
+    Outcome o;
+    int ws = 0;
+    if (pid > 0 && waitpid(pid, &ws, 0) == pid) {
+        o.exited = WIFEXITED(ws);
+        o.status = o.exited ? WEXITSTATUS(ws) : WTERMSIG(ws);
+    }
+    o.out = ReadAll(out);
+    o.err = ReadAll(err);
+    fs::remove(in), fs::remove(out), fs::remove(err);
+    return o;
+}
+
+Outcome RunScriptText(const std::string& script) {
+    Scratch scratch;
+    return RunHeadless(scratch.Dir(), {{}, script});
+}
+
+int Lines(const std::string& s) { return int(std::count(s.begin(), s.end(), '\n')); }
+
+// ---- Bad lines ----------------------------------------------------------
+
+struct BadLine {
+    const char* name;
+    std::string line;
+    const char* expected;  // part of the message
+};
+
+// Every bad line stands as line 4, after a comment, a blank line and a dump,
+// and before another dump: the run must stop there with one message.
+TEST(HeadlessBadInput, EachBadLineStopsTheRunWithItsLineNumber) {
+    const std::string longWord(100000, 'w');
+    const BadLine table[] = {
+        {"unknown word", "jump 3", "unknown command 'jump'"},
+        {"a command in upper case", "TICK", "unknown command 'TICK'"},
+        {"a command run into its argument", "tick5", "unknown command 'tick5'"},
+        {"tick with two counts", "tick 1 2", "tick takes at most one count"},
+        {"tick with a word", "tick many", "bad number 'many'"},
+        {"tick negative", "tick -1", "negative tick count '-1'"},
+        {"tick past 32 bits", "tick 2147483648", "out of the 32-bit range '2147483648'"},
+        {"tick with a fraction", "tick 1.5", "bad number '1.5'"},
+        {"tick in hexadecimal", "tick 0x10", "bad number '0x10'"},
+        {"down with one number", "down 1", "down takes two numbers X Y"},
+        {"move with none", "move", "move takes two numbers X Y"},
+        {"up with three", "up 1 2 3", "up takes two numbers X Y"},
+        {"many arguments", "down 1 2 3 4 5 6 7 8", "down takes two numbers X Y"},
+        {"X past 32 bits", "down 2147483648 0", "out of the 32-bit range '2147483648'"},
+        {"Y below 32 bits", "move 0 -2147483649", "out of the 32-bit range '-2147483649'"},
+        {"a number of 26 digits", "up 99999999999999999999999999 0", "out of the 32-bit range"},
+        {"a number with a tail", "down 5x 5", "bad number '5x'"},
+        {"a lone minus", "down - 5", "bad number '-'"},
+        {"an exponent", "move 1e3 5", "bad number '1e3'"},
+        {"key without a character", "key", "key takes one character"},
+        {"key with a space only", "key  ", "key takes one character"},
+        {"key with two characters", "key ab", "not 'ab'"},
+        {"key with two words", "key a b", "key takes one character"},
+        {"key non-ASCII", "key \xc3\xa9", "not '\\xc3\\xa9'"},
+        {"key DEL", "key \x7f", "not '\\x7f'"},
+        {"key control", "key \x01", "not '\\x01'"},
+        {"dump with an argument", "dump now", "dump takes no arguments"},
+        {"frame without a path", "frame", "frame takes one path"},
+        {"frame with two paths", "frame a.png b.png", "frame takes one path"},
+        {"NUL alone", "\0"s, "NUL byte"},
+        {"NUL after a command", "dump\0"s, "NUL byte"},
+        {"NUL inside a number", "tick 1\0002"s, "NUL byte"},
+        {"binary junk", "\xde\xad\xbe\xef\x01\x02\x7f\xff", "unknown command '\\xde\\xad\\xbe\\xef\\x01\\x02\\x7f\\xff'"},
+        {"a vertical tab is no blank", "tick\v1", "unknown command 'tick\\x0b1'"},
+        {"a very long word", longWord, "word longer than 4096 characters"},
+        {"a very long number", "tick " + std::string(5000, '1'), "word longer than 4096 characters"},
+    };
+    for (const BadLine& c : table) {
+        Outcome o = RunScriptText("# before the bad line\n\ndump\n" + c.line + "\ndump\n");
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(o.exited) << "killed by signal " << o.status;
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err.rfind("line 4: ", 0), 0u) << o.err;
+        EXPECT_NE(o.err.find(c.expected), std::string::npos) << o.err;
+        EXPECT_EQ(Lines(o.err), 1) << o.err;
+        EXPECT_LT(o.err.size(), 200u);
+        EXPECT_EQ(Lines(o.out), 1) << "only the dump before the bad line ran";
+    }
+}
+
+TEST(HeadlessBadInput, OddButValidLinesRun) {
+    struct Case {
+        const char* name;
+        std::string script;
+        int dumps;
+    };
+    std::string everyKey;
+    for (char c = '!'; c <= '~'; c++) everyKey += "key "s + c + "\n";
+    const Case table[] = {
+        {"the 32-bit extremes", "move -2147483648 2147483647\ndown 2147483647 -2147483648\n"
+                                "move 2147483647 -2147483648\nup -2147483648 2147483647\ntick 3\ndump\n", 1},
+        {"every printable key", everyKey + "tick 2\ndump\n", 1},
+        {"lines ending in CR LF", "tick 2\r\ndump\r\n\r\n", 1},
+        {"tabs between the words", "\tdown\t5\t5\t\nup 5 5\ndump\n", 1},
+        {"no newline after the last line", "tick\ndump", 1},
+        {"tick 0 runs nothing", "tick 0\ndump\n", 1},
+        {"a comment of a megabyte with NUL and junk", "  #" + std::string(1 << 20, 'c') + "\0\xff"s + "\ndump\n", 1},
+        {"a command among a hundred thousand blanks",
+         std::string(100000, ' ') + "dump" + std::string(100000, '\t') + "\n", 1},
+        {"an empty script", "", 0},
+    };
+    for (const Case& c : table) {
+        Outcome o = RunScriptText(c.script);
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(o.exited);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(Lines(o.out), c.dumps);
+    }
+}
+
+// ---- Bad files ----------------------------------------------------------
+
+TEST(HeadlessBadInput, ScriptFilesThatCannotBeRead) {
+    Scratch scratch;
+    fs::create_directory(scratch.Dir() / "folder");
+    WriteAll(scratch.Dir() / "good.txt", "dump\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const Case table[] = {
+        {"a missing file", {"missing.txt"}, "missing.txt: cannot open the script"},
+        {"a directory", {"folder"}, "folder: cannot read the script"},
+        {"two scripts", {"good.txt", "good.txt"}, "usage: korvane-headless [SCRIPT]"},
+    };
+    for (const Case& c : table) {
+        Outcome o = RunHeadless(scratch.Dir(), {c.args, "dump\n"});
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(o.exited);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find(c.expected), std::string::npos) << o.err;
+        EXPECT_EQ(o.out, "");
+    }
+
+    // A bad line in a file is reported as in a script from stdin.
+    WriteAll(scratch.Dir() / "bad.txt", "tick\n\njump\n");
+    Outcome o = RunHeadless(scratch.Dir(), {{"bad.txt"}, ""});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "line 3: unknown command 'jump'\n");
+}
+
+// A frame that cannot be written stops the run at its line and leaves no file
+// behind, not even a partly written one.
+TEST(HeadlessBadInput, FramesThatCannotBeWrittenLeaveNothing) {
+    struct Case {
+        const char* name;
+        const char* path;
+        long fileSizeLimit;
+    };
+    const Case table[] = {
+        {"a missing directory", "missing/frame.png", -1},
+        {"a directory", "folder", -1},
+        {"the current directory", ".", -1},
+        {"below a file", "plain.txt/frame.png", -1},
+        {"the disk full after a few bytes", "frame.png", 200},
+    };
+    for (const Case& c : table) {
+        Scratch scratch;
+        fs::create_directory(scratch.Dir() / "folder");
+        WriteAll(scratch.Dir() / "plain.txt", "x");
+        const std::vector<std::string> before = scratch.Entries();
+        Outcome o = RunHeadless(scratch.Dir(), {{}, "tick 2\nframe "s + c.path + "\ndump\n", c.fileSizeLimit});
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(o.exited) << "killed by signal " << o.status;
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err.rfind("line 2: ", 0), 0u) << o.err;
+        EXPECT_EQ(Lines(o.err), 1) << o.err;
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(scratch.Entries(), before);
+        EXPECT_TRUE(fs::is_directory(scratch.Dir() / "folder"));
+        EXPECT_TRUE(fs::is_empty(scratch.Dir() / "folder"));
+    }
+}
+
+// ---- Sound runs ---------------------------------------------------------
+
+TEST(Headless, TheSameScriptGivesTheSameBytesEveryTime) {
+    const std::string demo = ReadAll(KORVANE_SOURCE_DIR "/assets/demo.txt");
+    ASSERT_FALSE(demo.empty());
+    const std::string busy =
+        "move 100 10\ndown 0 0\nmove 339 30\nup 339 30\nkey o\nkey m\nmove 200 300\ndown 200 300\n"
+        "up 200 300\ntick 150\ndump\nmove 90 50\ndown 90 50\nup 90 50\nkey v\ntick 160\ndump\n"
+        "move 10 10\ndown 10 10\nmove 330 330\nup 330 330\nkey a\nmove 170 170\ndown 170 170\n"
+        "up 170 170\ntick 300\ndump\n";
+    for (const std::string& script : {demo, busy}) {
+        Outcome first = RunScriptText(script), second = RunScriptText(script);
+        EXPECT_EQ(first.status, 0) << first.err;
+        EXPECT_GT(first.out.size(), 1000u);
+        EXPECT_TRUE(first.out == second.out) << "the two runs differ";
+    }
+
+    // From a file, the same bytes as from stdin.
+    Scratch scratch;
+    WriteAll(scratch.Dir() / "busy.txt", busy);
+    Outcome fromFile = RunHeadless(scratch.Dir(), {{"busy.txt"}, ""});
+    EXPECT_TRUE(fromFile.out == RunScriptText(busy).out);
+}
+
+// The values of one field in a dump, by slot or fog cell, or one scalar.
+std::vector<std::string> Field(const std::string& dump, const std::string& name) {
+    std::vector<std::string> values;
+    size_t at = dump.find("\"" + name + "\":");
+    if (at == std::string::npos) return values;
+    at += name.size() + 3;
+    bool array = dump[at] == '[';
+    size_t end = dump.find(array ? ']' : ',', at);
+    std::string body = dump.substr(at + array, end - at - array);
+    std::stringstream s(body);
+    for (std::string v; std::getline(s, v, ',');) values.push_back(v);
+    return values;
+}
+
+TEST(Headless, SixThousandTicksPlayAWholeGame) {
+    Outcome o = RunScriptText("tick 6000\ndump\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(Lines(o.out), 1);
+    const auto inUse = Field(o.out, "InUse"), enemy = Field(o.out, "Enemy"),
+               state = Field(o.out, "State"), life = Field(o.out, "Life");
+    ASSERT_EQ(inUse.size(), 290u);
+    int enemiesLeft = 0, enemiesHurt = 0;
+    for (int s = 0; s < 290; s++) {
+        if (inUse[s] != "true") continue;
+        EXPECT_EQ(enemy[s], "true") << "slot " << s << ": the enemy marched on every own unit";
+        EXPECT_EQ(state[s], "0") << "slot " << s << ": with nobody left to fight, the enemy stands";
+        enemiesLeft++;
+        if (life[s] != "30") enemiesHurt++;
+    }
+    EXPECT_LT(enemiesLeft, 34) << "the Footmen killed some of the enemy";
+    EXPECT_GT(enemiesLeft, 0);
+    EXPECT_GT(enemiesHurt, 0);
+}
+
+}  // namespace
