@@ -5,3 +5,7 @@ cd "$(dirname "$0")"
 scripts/deps.sh test
 scripts/build.sh -DKORVANE_TESTS=ON
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# then half a minute of fuzzing for each fuzz target.
+scripts/sanitize.sh
+scripts/fuzz.sh 30

@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <istream>
 #include <limits>
@@ -170,11 +171,14 @@ struct Session {
     const ScriptOptions& options;
     int64_t ticks = 0;  // run so far
 
-    void Tick() {
-        if (options.MaxTicks >= 0 && ticks >= options.MaxTicks) return;
-        ticks++;
-        form.Timer1Timer();
-        if (options.AfterEach) options.AfterEach(form.world, true);
+    void Ticks(int32_t n) {
+        int64_t run = n;
+        if (options.MaxTicks >= 0) run = std::min(run, std::max<int64_t>(0, options.MaxTicks - ticks));
+        for (int64_t i = 0; i < run; i++) {
+            ticks++;
+            form.Timer1Timer();
+            if (options.AfterEach) options.AfterEach(form.world, true);
+        }
     }
     void Event() {
         if (options.AfterEach) options.AfterEach(form.world, false);
@@ -205,7 +209,7 @@ std::string RunLine(Session& session, const ScriptLine& line) {
             if (!e.empty()) return e;
             if (n < 0) return "negative tick count " + Quote(words[1]);
         }
-        for (int32_t i = 0; i < n; i++) session.Tick();
+        session.Ticks(n);
         return "";
     }
     if (cmd == "down" || cmd == "move" || cmd == "up") {

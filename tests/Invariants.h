@@ -55,56 +55,56 @@ inline std::string CheckWorld(const World& w) {
     const int32_t cell = w.CellSize;
 
     for (int32_t s = 0; s < SlotCount; s++) {
-        std::string at = Where("slot", s);
+        auto at = [s] { return Where("slot", s); };
         // Every slot, free ones included.
         if (w.PosX[s] % cell || w.PosY[s] % cell)
-            return at + "position (" + std::to_string(w.PosX[s]) + ", " + std::to_string(w.PosY[s]) +
+            return at() + "position (" + std::to_string(w.PosX[s]) + ", " + std::to_string(w.PosY[s]) +
                    ") not on a cell corner";
         if (w.DestX[s] % cell || w.DestY[s] % cell)
-            return at + "destination (" + std::to_string(w.DestX[s]) + ", " + std::to_string(w.DestY[s]) +
+            return at() + "destination (" + std::to_string(w.DestX[s]) + ", " + std::to_string(w.DestY[s]) +
                    ") not on a cell corner";
-        if (w.Facing[s] < 0 || w.Facing[s] > 7) return at + Value("Facing", w.Facing[s]);
-        if (w.Target[s] < 0 || w.Target[s] > NoTarget) return at + Value("Target", w.Target[s]);
+        if (w.Facing[s] < 0 || w.Facing[s] > 7) return at() + Value("Facing", w.Facing[s]);
+        if (w.Target[s] < 0 || w.Target[s] > NoTarget) return at() + Value("Target", w.Target[s]);
         if (w.Frame[s] < 0 || w.Frame[s] > w.FrameCount[s])
-            return at + Value("Frame", w.Frame[s]) + " outside 0.." + std::to_string(w.FrameCount[s]);
-        if (w.TurnClockwise[s] != w.TurnClockwise[0]) return at + "TurnClockwise differs from slot 0";
-        if (w.Enemy[s] && w.Building[s]) return at + "both Enemy and Building";
+            return at() + Value("Frame", w.Frame[s]) + " outside 0.." + std::to_string(w.FrameCount[s]);
+        if (w.TurnClockwise[s] != w.TurnClockwise[0]) return at() + "TurnClockwise differs from slot 0";
+        if (w.Enemy[s] && w.Building[s]) return at() + "both Enemy and Building";
         if (w.Building[s] && (w.DestX[s] != w.PosX[s] || w.DestY[s] != w.PosY[s]))
-            return at + "a building with a destination off its position";
+            return at() + "a building with a destination off its position";
         if (w.Selected[s] && (!Living(w, s) || w.Enemy[s]))
-            return at + "selected, but not a living own unit";
+            return at() + "selected, but not a living own unit";
         if (!w.InUse[s]) continue;
 
         // Units in use, living or dying.
         const KindStats* k = StatsOf(w.Kind[s]);
-        if (!k) return at + Value("Kind", w.Kind[s]);
+        if (!k) return at() + Value("Kind", w.Kind[s]);
         if (w.CellsWide[s] != k->size || w.CellsHigh[s] != k->size || w.MaxLife[s] != k->life ||
             w.DamageMin[s] != k->damageMin || w.DamageMax[s] != k->damageMax ||
             w.Armor[s] != k->armor || w.Speed[s] != k->speed || w.Sight[s] != k->sight ||
             w.Enemy[s] != k->enemy || w.Building[s] != k->building || w.FrameCount[s] != 20)
-            return at + "statistics differ from those of kind " + std::to_string(w.Kind[s]);
-        if (w.Kind[s] == Baraks && w.TrainTime[s] != 150) return at + Value("TrainTime", w.TrainTime[s]);
-        if (w.State[s] < Idle || w.State[s] > Training) return at + Value("State", w.State[s]);
+            return at() + "statistics differ from those of kind " + std::to_string(w.Kind[s]);
+        if (w.Kind[s] == Baraks && w.TrainTime[s] != 150) return at() + Value("TrainTime", w.TrainTime[s]);
+        if (w.State[s] < Idle || w.State[s] > Training) return at() + Value("State", w.State[s]);
         if (!w.Animating[s] && w.Frame[s] != 0)
-            return at + Value("Frame", w.Frame[s]) + " while not animating";
+            return at() + Value("Frame", w.Frame[s]) + " while not animating";
         if (w.Life[s] < 0 || w.Life[s] > w.MaxLife[s])
-            return at + Value("Life", w.Life[s]) + " outside 0.." + std::to_string(w.MaxLife[s]);
+            return at() + Value("Life", w.Life[s]) + " outside 0.." + std::to_string(w.MaxLife[s]);
         if ((w.Life[s] == 0) != (w.State[s] == Dying))
-            return at + Value("Life", w.Life[s]) + " with " + Value("State", w.State[s]);
-        if (w.State[s] == Dying && !w.Animating[s]) return at + "dying without animating";
+            return at() + Value("Life", w.Life[s]) + " with " + Value("State", w.State[s]);
+        if (w.State[s] == Dying && !w.Animating[s]) return at() + "dying without animating";
         if (w.PosX[s] < 0 || w.PosY[s] < 0 || w.PosX[s] + w.CellsWide[s] * cell > MapPixels ||
             w.PosY[s] + w.CellsHigh[s] * cell > MapPixels)
-            return at + "off the map at (" + std::to_string(w.PosX[s]) + ", " +
+            return at() + "off the map at (" + std::to_string(w.PosX[s]) + ", " +
                    std::to_string(w.PosY[s]) + ")";
         if (Distance(w.DrawX[s], w.PosX[s]) > cell || Distance(w.DrawY[s], w.PosY[s]) > cell)
-            return at + "drawn more than a cell away from its position";
-        if (w.State[s] == Training && w.Kind[s] != Baraks) return at + "training, but not a Baraks";
-        if (w.TrainActive[s] && w.Kind[s] != Baraks) return at + "a training, but not a Baraks";
+            return at() + "drawn more than a cell away from its position";
+        if (w.State[s] == Training && w.Kind[s] != Baraks) return at() + "training, but not a Baraks";
+        if (w.TrainActive[s] && w.Kind[s] != Baraks) return at() + "a training, but not a Baraks";
         if (w.TrainActive[s] && Living(w, s) && w.State[s] != Training)
-            return at + "a training under way while " + Value("State", w.State[s]);
+            return at() + "a training under way while " + Value("State", w.State[s]);
         if (w.Kind[s] == Baraks && (w.TrainProgress[s] < 0 || w.TrainProgress[s] > w.TrainTime[s]))
-            return at + Value("TrainProgress", w.TrainProgress[s]);
-        if (w.Building[s] && w.Target[s] != NoTarget) return at + "a building with a target";
+            return at() + Value("TrainProgress", w.TrainProgress[s]);
+        if (w.Building[s] && w.Target[s] != NoTarget) return at() + "a building with a target";
     }
 
     for (int32_t i = 0; i < FogCellCount; i++) {
@@ -150,13 +150,13 @@ private:
         const char* when = tick ? "in a tick: " : "in an event: ";
         int64_t started = 0, stopped = 0;
         for (int32_t s = 0; s < SlotCount; s++) {
-            std::string at = when + Where("slot", s);
+            auto at = [&] { return when + Where("slot", s); };
             if (p.TurnClockwise[s] != w.TurnClockwise[s]) {
-                if (tick) return at + "TurnClockwise changed";
+                if (tick) return at() + "TurnClockwise changed";
                 if (s == 0) Flips++;
             }
             if (!p.TrainActive[s] && w.TrainActive[s]) {
-                if (tick) return at + "a training started";
+                if (tick) return at() + "a training started";
                 started++;
             }
             if (p.TrainActive[s] && !w.TrainActive[s]) {
@@ -166,7 +166,7 @@ private:
             if (p.InUse[s] && !w.InUse[s]) Deaths++;
             if (!p.InUse[s] && w.InUse[s]) {
                 Spawns++;
-                if (w.Kind[s] != Footman) return at + "a unit other than a trained Footman appeared";
+                if (w.Kind[s] != Footman) return at() + "a unit other than a trained Footman appeared";
             }
 
             if (!tick) {
@@ -175,20 +175,20 @@ private:
                     p.PosY[s] != w.PosY[s] || p.DrawX[s] != w.DrawX[s] || p.DrawY[s] != w.DrawY[s] ||
                     p.Life[s] != w.Life[s] || p.Frame[s] != w.Frame[s] ||
                     p.Animating[s] != w.Animating[s] || p.Facing[s] != w.Facing[s])
-                    return at + "a unit changed outside the orders";
+                    return at() + "a unit changed outside the orders";
                 bool ordered = p.DestX[s] != w.DestX[s] || p.DestY[s] != w.DestY[s] ||
                                p.Target[s] != w.Target[s];
                 if (ordered && !(p.Selected[s] && Living(p, s) && !p.Enemy[s] && !p.Building[s]))
-                    return at + "an order reached a unit that is not a selected own mobile unit";
+                    return at() + "an order reached a unit that is not a selected own mobile unit";
                 continue;
             }
             // One tick moves a unit by at most one cell, and its sprite by Speed.
             bool same = p.InUse[s] && w.InUse[s] && p.State[s] != Dying;
             if (!same) continue;
             if (Distance(p.PosX[s], w.PosX[s]) > w.CellSize || Distance(p.PosY[s], w.PosY[s]) > w.CellSize)
-                return at + "stepped more than one cell";
+                return at() + "stepped more than one cell";
             if (Distance(p.DrawX[s], w.DrawX[s]) > w.Speed[s] || Distance(p.DrawY[s], w.DrawY[s]) > w.Speed[s])
-                return at + "glided faster than its Speed";
+                return at() + "glided faster than its Speed";
             if (p.PosX[s] != w.PosX[s] || p.PosY[s] != w.PosY[s]) Steps++;
         }
         for (int32_t i = 0; i < FogCellCount; i++) {

@@ -1,0 +1,33 @@
+// What both fuzz targets share: the World at the opening, and the end of the
+// run at the first broken rule.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Invariants.h"
+#include "app/UnitKorvane.h"
+
+class NoClientArea : public ClientArea {
+public:
+    void SetClientHeight(int32_t) override {}
+    void SetClientWidth(int32_t) override {}
+};
+
+// The World right after FormCreate; the same at every start.
+inline const World& OpeningWorld() {
+    static const World opening = [] {
+        NoClientArea client;
+        TForm1 form(client);
+        form.FormCreate();
+        return form.world;
+    }();
+    return opening;
+}
+
+inline void Require(const std::string& broken) {
+    if (broken.empty()) return;
+    std::fprintf(stderr, "broken rule: %s\n", broken.c_str());
+    std::abort();
+}
