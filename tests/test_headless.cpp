@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Script.h"
+
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
@@ -68,6 +70,7 @@ struct Launch {
     std::vector<std::string> args;  // after the program name
     std::string stdinText;
     long fileSizeLimit = -1;        // bytes a written file may reach; -1: none
+    std::string stdoutTo = "";      // a file for stdout instead of the one read back
 };
 
 // Runs the runner in dir with the given arguments and stdin; its stdout and
@@ -79,7 +82,8 @@ Outcome RunHeadless(const fs::path& dir, const Launch& launch) {
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
         int fi = open(in.c_str(), O_RDONLY);
-        int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int fo = launch.stdoutTo.empty() ? open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                                         : open(launch.stdoutTo.c_str(), O_WRONLY);
         int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fi < 0 || fo < 0 || fe < 0) _exit(127);
         dup2(fi, 0), dup2(fo, 1), dup2(fe, 2);
@@ -233,6 +237,13 @@ TEST(HeadlessBadInput, ScriptFilesThatCannotBeRead) {
         EXPECT_EQ(o.out, "");
     }
 
+    // Output that cannot be written is no success.
+    if (fs::exists("/dev/full")) {
+        Outcome o = RunHeadless(scratch.Dir(), {{}, "dump\n", -1, "/dev/full"});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, "cannot write the output\n");
+    }
+
     // A bad line in a file is reported as in a script from stdin.
     WriteAll(scratch.Dir() / "bad.txt", "tick\n\njump\n");
     Outcome o = RunHeadless(scratch.Dir(), {{"bad.txt"}, ""});
@@ -295,6 +306,21 @@ TEST(Headless, TheSameScriptGivesTheSameBytesEveryTime) {
     WriteAll(scratch.Dir() / "busy.txt", busy);
     Outcome fromFile = RunHeadless(scratch.Dir(), {{"busy.txt"}, ""});
     EXPECT_TRUE(fromFile.out == RunScriptText(busy).out);
+}
+
+// The fuzzers run scripts with a budget of ticks: the ticks beyond it are
+// skipped, however many are asked for, and the rest of the script runs.
+TEST(Headless, ATickBudgetSkipsTheTicksBeyondIt) {
+    std::istringstream in("tick 5\ntick 2147483647\nkey o\ntick\ndump\n");
+    std::ostringstream out, err;
+    ScriptOptions options;
+    options.MaxTicks = 7;
+    int ticks = 0, events = 0;
+    options.AfterEach = [&](const World&, bool afterTick) { (afterTick ? ticks : events)++; };
+    EXPECT_EQ(RunScript(in, out, err, options), 0);
+    EXPECT_EQ(ticks, 7);
+    EXPECT_EQ(events, 1);
+    EXPECT_NE(out.str().find("\"TurnClockwise\":[true,"), std::string::npos);
 }
 
 // The values of one field in a dump, by slot or fog cell, or one scalar.
