@@ -252,7 +252,8 @@ TEST(HeadlessBadInput, ScriptFilesThatCannotBeRead) {
 }
 
 // A frame that cannot be written stops the run at its line and leaves no file
-// behind, not even a partly written one.
+// behind, not even a partly written one; and what stood at the path before
+// (a directory, a pipe, a link) still stands there as it was.
 TEST(HeadlessBadInput, FramesThatCannotBeWrittenLeaveNothing) {
     struct Case {
         const char* name;
@@ -264,14 +265,19 @@ TEST(HeadlessBadInput, FramesThatCannotBeWrittenLeaveNothing) {
         {"a directory", "folder", -1},
         {"the current directory", ".", -1},
         {"below a file", "plain.txt/frame.png", -1},
+        {"a named pipe", "pipe", -1},
+        {"a symbolic link", "link.png", -1},
         {"the disk full after a few bytes", "frame.png", 200},
     };
     for (const Case& c : table) {
         Scratch scratch;
-        fs::create_directory(scratch.Dir() / "folder");
-        WriteAll(scratch.Dir() / "plain.txt", "x");
+        const fs::path& d = scratch.Dir();
+        fs::create_directory(d / "folder");
+        WriteAll(d / "plain.txt", "x");
+        ASSERT_EQ(mkfifo((d / "pipe").c_str(), 0644), 0);
+        fs::create_symlink("plain.txt", d / "link.png");
         const std::vector<std::string> before = scratch.Entries();
-        Outcome o = RunHeadless(scratch.Dir(), {{}, "tick 2\nframe "s + c.path + "\ndump\n", c.fileSizeLimit});
+        Outcome o = RunHeadless(d, {{}, "tick 2\nframe "s + c.path + "\ndump\n", c.fileSizeLimit});
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(o.exited) << "killed by signal " << o.status;
         EXPECT_EQ(o.status, 2);
@@ -279,8 +285,10 @@ TEST(HeadlessBadInput, FramesThatCannotBeWrittenLeaveNothing) {
         EXPECT_EQ(Lines(o.err), 1) << o.err;
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(scratch.Entries(), before);
-        EXPECT_TRUE(fs::is_directory(scratch.Dir() / "folder"));
-        EXPECT_TRUE(fs::is_empty(scratch.Dir() / "folder"));
+        EXPECT_TRUE(fs::is_directory(d / "folder") && fs::is_empty(d / "folder"));
+        EXPECT_TRUE(fs::is_fifo(d / "pipe"));
+        EXPECT_TRUE(fs::is_symlink(d / "link.png"));
+        EXPECT_EQ(ReadAll(d / "plain.txt"), "x");
     }
 }
 
@@ -293,19 +301,24 @@ TEST(Headless, TheSameScriptGivesTheSameBytesEveryTime) {
         "move 100 10\ndown 0 0\nmove 339 30\nup 339 30\nkey o\nkey m\nmove 200 300\ndown 200 300\n"
         "up 200 300\ntick 150\ndump\nmove 90 50\ndown 90 50\nup 90 50\nkey v\ntick 160\ndump\n"
         "move 10 10\ndown 10 10\nmove 330 330\nup 330 330\nkey a\nmove 170 170\ndown 170 170\n"
-        "up 170 170\ntick 300\ndump\n";
-    for (const std::string& script : {demo, busy}) {
-        Outcome first = RunScriptText(script), second = RunScriptText(script);
-        EXPECT_EQ(first.status, 0) << first.err;
-        EXPECT_GT(first.out.size(), 1000u);
-        EXPECT_TRUE(first.out == second.out) << "the two runs differ";
-    }
+        "up 170 170\ntick 300\ndump\nframe end.png\n";
+    Outcome first = RunScriptText(demo), second = RunScriptText(demo);
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_GT(first.out.size(), 1000u);
+    EXPECT_TRUE(first.out == second.out) << "two runs of the demo differ";
 
-    // From a file, the same bytes as from stdin.
-    Scratch scratch;
-    WriteAll(scratch.Dir() / "busy.txt", busy);
-    Outcome fromFile = RunHeadless(scratch.Dir(), {{"busy.txt"}, ""});
-    EXPECT_TRUE(fromFile.out == RunScriptText(busy).out);
+    // The second run from a file: the same bytes as from stdin, and the same
+    // picture.
+    Scratch a, b;
+    WriteAll(b.Dir() / "busy.txt", busy);
+    first = RunHeadless(a.Dir(), {{}, busy});
+    second = RunHeadless(b.Dir(), {{"busy.txt"}, ""});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(Lines(first.out), 3);
+    EXPECT_TRUE(first.out == second.out) << "two runs of the busy script differ";
+    const std::string png = ReadAll(a.Dir() / "end.png");
+    EXPECT_GT(png.size(), 1000u);
+    EXPECT_TRUE(png == ReadAll(b.Dir() / "end.png")) << "the two frames differ";
 }
 
 // The fuzzers run scripts with a budget of ticks: the ticks beyond it are

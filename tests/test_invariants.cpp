@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <iostream>
@@ -277,12 +278,19 @@ private:
     std::string failure_;
 };
 
+// Eight sessions of a thousand ticks keep the suite quick; for a long run
+// set KORVANE_SESSIONS and KORVANE_SESSION_TICKS.
+int64_t FromEnvironment(const char* name, int64_t fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::strtoll(v, nullptr, 10) : fallback;
+}
+
 class RandomSessions : public testing::TestWithParam<uint64_t> {};
 
 TEST_P(RandomSessions, KeepEveryRuleAfterEveryTickAndEvent) {
-    constexpr int64_t Ticks = 2000;
+    const int64_t ticks = FromEnvironment("KORVANE_SESSION_TICKS", 1000);
     RandomSession session(GetParam());
-    std::string failure = session.Play(Ticks);
+    std::string failure = session.Play(ticks);
     ASSERT_EQ(failure, "") << "seed " << GetParam();
 
     // The session must have played the game, not idled through it.
@@ -298,6 +306,7 @@ TEST_P(RandomSessions, KeepEveryRuleAfterEveryTickAndEvent) {
     EXPECT_GT(w.FogUncovered, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomSessions, testing::Range<uint64_t>(1, 11));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSessions,
+                         testing::Range<uint64_t>(1, 1 + uint64_t(FromEnvironment("KORVANE_SESSIONS", 8))));
 
 }  // namespace

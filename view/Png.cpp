@@ -58,6 +58,10 @@ bool WritePng(const Canvas& canvas, const std::string& path, std::string& error)
         return false;
     };
     if (path.empty()) return fail("empty path");
+    // The rename below would put a plain file in the place of a pipe, a
+    // device or a link; only a plain file is ever replaced.
+    struct stat existing;
+    if (lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return fail("not a regular file");
     std::string temp = path + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return fail(std::strerror(errno));
