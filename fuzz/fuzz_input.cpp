@@ -2,6 +2,12 @@
 // opening or from a battle under way, at most MaxTicks ticks an input; the
 // World is checked after every tick and every event.
 //
+// Painting a frame costs ten times the rest of a tick under the sanitizers
+// and never writes the World, so the ticks here run the phases of GameTick
+// without it, and the picture is painted once after each run of ticks and at
+// the end, from whatever state the input reached. At start-up that tick is
+// shown to leave the World exactly as Timer1Timer does.
+//
 // The bytes: the first picks the starting point; then each event is one
 // byte, its low three bits the kind and the rest its count or key, followed
 // by its coordinates. A coordinate is two bytes, the first below 240, for a
@@ -11,10 +17,27 @@
 #include <cstring>
 
 #include "FuzzCommon.h"
+#include "app/Script.h"
+#include "sim/Sim.h"
 
 namespace {
 
-constexpr int64_t MaxTicks = 50;
+constexpr int64_t MaxTicks = 60;
+
+// GameTick's phases in its order, all but the painting.
+void TickWithoutPainting(TForm1& f) {
+    if (!f.world.Running) return;
+    f.FixClientSize();
+    SettleIdle(f.world);
+    CheckDeaths(f.world);
+    AdvanceFrames(f.world);
+    AdvanceTraining(f.world);
+    UpdateCombat(f.world, f.Random);
+    UpdateMovement(f.world);
+    AcquireTargets(f.world);
+    EnemyOrders(f.world);
+    RevealFog(f.world);
+}
 
 class Bytes {
 public:
@@ -75,12 +98,38 @@ const TForm1& Start(size_t which) {
                 f->Image1MouseUp(p.clickX, p.clickY);
             }
         }
-        for (int i = 0; i < p.ticks; i++) f->Timer1Timer();
+        for (int i = 0; i < p.ticks; i++) TickWithoutPainting(*f);
     }
     return *forms[which];
 }
 
+// A game of a few hundred ticks with orders, trainings and deaths, once with
+// Timer1Timer and once with the tick above: the same World after each tick.
+bool TickMatchesTimer() {
+    NoClientArea client;
+    TForm1 a(client), b(client);
+    a.FormCreate(), b.FormCreate();
+    for (TForm1* f : {&a, &b}) {
+        f->Image1MouseMove(80, 40), f->Image1MouseDown(80, 40);
+        f->Image1MouseMove(339, 79), f->Image1MouseUp(339, 79);
+        f->FormKeyPress('v'), f->FormKeyPress('m');
+        f->Image1MouseDown(100, 200), f->Image1MouseUp(100, 200);
+    }
+    for (int i = 0; i < 400; i++) {
+        a.Timer1Timer();
+        TickWithoutPainting(b);
+        if (DumpWorld(a.world) != DumpWorld(b.world) || a.Random.state != b.Random.state) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Require(TickMatchesTimer() ? "" : "the fuzzer's tick no longer matches Timer1Timer");
+    return 0;
+}
+
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes bytes(data, size);
@@ -100,9 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 0:
         case 1:
             for (int i = 0; i <= arg && ticks < MaxTicks; i++, ticks++) {
-                form.Timer1Timer();
+                TickWithoutPainting(form);
                 Require(watch.AfterTick(form.world));
             }
+            form.PaintFrame();
             break;
         case 2: {
             int32_t x = bytes.Coordinate(), y = bytes.Coordinate();
@@ -142,5 +192,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
     }
+    form.PaintFrame();
     return 0;
 }

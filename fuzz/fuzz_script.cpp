@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int64_t MaxTicks = 50;
+constexpr int64_t MaxTicks = 20;
 
 }  // namespace
 

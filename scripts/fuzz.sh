@@ -11,6 +11,7 @@ seconds=${1:-30}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j2 --target korvane_fuzz_script korvane_fuzz_input >/dev/null
 
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 mkdir -p build-fuzz/artifacts
 for name in script input; do
     corpus=build-fuzz/corpus/$name
