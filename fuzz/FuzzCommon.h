@@ -26,6 +26,16 @@ inline const World& OpeningWorld() {
     return opening;
 }
 
+// Ticks and events checked in this process, told on stderr at its end.
+struct Tally {
+    long long Ticks = 0, Events = 0;
+    ~Tally() { std::fprintf(stderr, "checked: %lld ticks, %lld events\n", Ticks, Events); }
+};
+inline Tally& Checked() {
+    static Tally tally;
+    return tally;
+}
+
 inline void Require(const std::string& broken) {
     if (broken.empty()) return;
     std::fprintf(stderr, "broken rule: %s\n", broken.c_str());

@@ -141,7 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WorldWatch watch(form.world);
 
     int64_t ticks = 0;
-    auto event = [&] { Require(watch.AfterEvent(form.world)); };
+    auto event = [&] {
+        Checked().Events++;
+        Require(watch.AfterEvent(form.world));
+    };
     while (!bytes.Empty()) {
         uint8_t op = bytes.Next();
         uint8_t arg = op >> 3;
@@ -150,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 1:
             for (int i = 0; i <= arg && ticks < MaxTicks; i++, ticks++) {
                 TickWithoutPainting(form);
+                Checked().Ticks++;
                 Require(watch.AfterTick(form.world));
             }
             form.PaintFrame();

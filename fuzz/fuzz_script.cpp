@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScriptOptions options;
     options.MaxTicks = MaxTicks;
     options.AfterEach = [&](const World& w, bool afterTick) {
+        (afterTick ? Checked().Ticks : Checked().Events)++;
         Require(afterTick ? watch.AfterTick(w) : watch.AfterEvent(w));
     };
     // Nothing is written: a fuzzed path could name any file. The surface is
