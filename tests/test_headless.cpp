@@ -295,8 +295,9 @@ TEST(HeadlessBadInput, FramesThatCannotBeWrittenLeaveNothing) {
 // ---- Sound runs ---------------------------------------------------------
 
 TEST(Headless, TheSameScriptGivesTheSameBytesEveryTime) {
-    const std::string demo = ReadAll(KORVANE_SOURCE_DIR "/assets/demo.txt");
-    ASSERT_FALSE(demo.empty());
+    const std::string demo =  // the Footmen sent down into the battle
+        "move 339 10\ndown 0 0\nmove 339 10\nup 339 10\nkey m\nmove 170 120\ndown 170 120\n"
+        "up 170 120\ntick 400\ndump\n";
     const std::string busy =
         "move 100 10\ndown 0 0\nmove 339 30\nup 339 30\nkey o\nkey m\nmove 200 300\ndown 200 300\n"
         "up 200 300\ntick 150\ndump\nmove 90 50\ndown 90 50\nup 90 50\nkey v\ntick 160\ndump\n"
