@@ -23,7 +23,7 @@ if(KORVANE_FUZZ)
   endif()
   string(APPEND CMAKE_CXX_FLAGS " -fsanitize=fuzzer-no-link")
   # The tick's passes compare slot against slot hundreds of thousands of
-  # times; tracing each comparison would make a tick thirty times slower and
+  # times; tracing each comparison would make a tick six times slower and
   # tells the fuzzer nothing the edge coverage does not. The script reader
   # keeps it, where it finds the command words.
   target_compile_options(korvane_core PRIVATE -fno-sanitize-coverage=trace-cmp)
