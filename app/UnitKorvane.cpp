@@ -21,19 +21,24 @@ void TForm1::Timer1Timer() {
 }
 
 // The whole tick at a glance: eleven phases, each once, in this order, each
-// seeing what the ones before it did.
+// seeing what the ones before it did. Phases 1 to 10 are the simulation, and
+// the picture of phase 11 shows the World exactly as they left it.
 void TForm1::GameTick() {
-    FixClientSize();
-    SettleIdle(world);
-    CheckDeaths(world);
-    AdvanceFrames(world);
-    AdvanceTraining(world);
-    UpdateCombat(world, Random);
-    UpdateMovement(world);
-    AcquireTargets(world);
-    EnemyOrders(world);
-    RevealFog(world);
-    PaintFrame();
+    SimulateTick();  // phases 1 to 10
+    PaintFrame();    // 11
+}
+
+void TForm1::SimulateTick() {
+    FixClientSize();               // 1
+    SettleIdle(world);             // 2
+    CheckDeaths(world);            // 3
+    AdvanceFrames(world);          // 4
+    AdvanceTraining(world);        // 5
+    UpdateCombat(world, Random);   // 6
+    UpdateMovement(world);         // 7
+    AcquireTargets(world);         // 8
+    EnemyOrders(world);            // 9
+    RevealFog(world);              // 10
 }
 
 // Height first, then width, so a resized window is back within one tick.

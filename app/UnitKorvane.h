@@ -34,6 +34,7 @@ public:
     void FormCreate();
     void Timer1Timer();
     void GameTick();
+    void SimulateTick();  // the ten phases before the painting: what GameTick runs but PaintFrame
     void FixClientSize();
     void PaintFrame();
 

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds in Release (-O2) into build-release/ and prints the figures of the
+# performance section of the README:
+#   1. time per tick and share of the 50 ms tick (Google Benchmark);
+#   2. a whole 6000-tick game without input, as whole processes, painted and
+#      unpainted (/usr/bin/time);
+#   3. instructions per tick of the opening's GameTick under callgrind.
+# Extra arguments go to the benchmark binary, e.g. --benchmark_filter=Tick/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh bench
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+      -DKORVANE_TESTS=OFF >/dev/null
+cmake --build build-release -j2 --target korvane_bench korvane-bench-game korvane-headless
+bin=build-release
+
+echo "== machine"
+lscpu | grep -E '^(Model name|CPU\(s\)|Thread|Core)' || true
+
+echo "== time per tick"
+"$bin/korvane_bench" "$@"
+
+echo "== whole game of 6000 ticks, whole process (median of 5)"
+whole() {
+    local label=$1; shift
+    local runs=()
+    for _ in 1 2 3 4 5; do
+        runs+=("$( { /usr/bin/time -f '%e %U' "$@" >/dev/null; } 2>&1 | tail -1)")
+    done
+    printf '%s\n' "${runs[@]}" | sort -n | sed -n 3p | awk -v l="$label" '{printf "%-44s wall %s s  user %s s\n", l, $1, $2}'
+}
+whole "korvane-headless, tick 6000 (painted)" sh -c "echo 'tick 6000' | $bin/korvane-headless"
+whole "korvane-bench-game painted 6000" "$bin/korvane-bench-game" painted 6000
+whole "korvane-bench-game unpainted 6000" "$bin/korvane-bench-game" unpainted 6000
+
+echo "== instructions per tick, callgrind"
+# Only what runs inside GameTick is counted; the two runs differ by 1000
+# ticks, which cancels everything that is not a tick.
+count() {
+    local out
+    out=$(mktemp)
+    valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='TForm1::GameTick()' \
+        "$bin/korvane-bench-game" "$@" >/dev/null 2>&1
+    callgrind_annotate "$out" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}'
+    rm -f "$out"
+}
+a=$(count opening 100)
+b=$(count opening 1100)
+echo "opening GameTick: $(( (b - a) / 1000 )) instructions per tick  ($a for 100 ticks, $b for 1100)"
+a=$(count painted 1000)
+b=$(count painted 6000)
+echo "game without input, ticks 1001..6000: $(( (b - a) / 5000 )) instructions per tick on average"
