@@ -63,19 +63,46 @@ void Strike(World& w, Pcg32& rng, int32_t attacker, int32_t victim) {
     CheckDeaths(w);  // a victim brought to zero is Dying before the next slot acts
 }
 
-// No early exit: of several enemies in sight the highest slot wins.
+// Of several enemies in sight the highest slot wins, as if every slot were
+// asked in ascending order and each match overwrote the last. Nothing this
+// phase writes (only Target) changes who is a living enemy or where anyone
+// stands, so the living enemies and their footprints are listed once, and
+// each idle unit asks them from the highest slot down, stopping at the first
+// in sight. The test is InSight's, for a living observer.
 void AcquireTargets(World& w) {
+    int32_t slot[SlotCount], left[SlotCount], top[SlotCount], right[SlotCount], bottom[SlotCount];
+    int32_t count = 0;
+    for (int32_t j = 0; j <= w.LastSlot; j++) {
+        if (!Living(w, j) || !w.Enemy[j]) continue;
+        slot[count] = j;
+        left[count] = w.PosX[j];
+        top[count] = w.PosY[j];
+        right[count] = w.PosX[j] + w.CellsWide[j] * w.CellSize;  // excluded
+        bottom[count] = w.PosY[j] + w.CellsHigh[j] * w.CellSize;
+        count++;
+    }
+    if (count == 0) return;
     for (int32_t i = 0; i <= w.LastSlot; i++) {
         if (!Living(w, i) || w.Enemy[i] || w.Building[i] || w.State[i] != Idle) continue;
-        for (int32_t j = 0; j <= w.LastSlot; j++)
-            if (Living(w, j) && w.Enemy[j] && InSight(w, i, j)) w.Target[i] = j;
+        int32_t r = w.Sight[i] * w.CellSize;
+        int32_t x0 = w.PosX[i] - r, y0 = w.PosY[i] - r, x1 = w.PosX[i] + r, y1 = w.PosY[i] + r;
+        for (int32_t k = count - 1; k >= 0; k--)
+            if (x0 < right[k] && y0 < bottom[k] && x1 >= left[k] && y1 >= top[k]) {
+                w.Target[i] = slot[k];
+                break;
+            }
     }
 }
 
+// Every idle enemy soldier gets the same answer, and giving it changes nothing
+// the answer depends on, so it is worked out once, when first needed.
 void EnemyOrders(World& w) {
+    int32_t target = -1;
     for (int32_t s = 0; s <= w.LastSlot; s++)
-        if (Living(w, s) && w.Enemy[s] && !w.Building[s] && w.State[s] == Idle)
-            w.Target[s] = ChooseEnemyTarget(w);
+        if (Living(w, s) && w.Enemy[s] && !w.Building[s] && w.State[s] == Idle) {
+            if (target < 0) target = ChooseEnemyTarget(w);
+            w.Target[s] = target;
+        }
 }
 
 // The same answer for every asker: the lowest living own Baraks, then the

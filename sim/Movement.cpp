@@ -48,7 +48,60 @@ void TurnLeft(World& w, int32_t s) {
 
 void ToggleTurn(World& w, int32_t s) { w.TurnClockwise[s] = !w.TurnClockwise[s]; }
 
+// How many living units cover each square of the map, so that a step asks one
+// square instead of scanning every slot: the same answer as Blocked for the
+// corner of a square, since the units that move stand on square corners. It
+// is filled at the start of the movement pass and follows every step of it
+// (nothing else in the pass moves a unit, nor makes one live or die). When
+// some living unit stands off the grid of square corners, or the squares are
+// not the game's, it stays unused and every question goes to Blocked.
+constexpr int32_t Cell = MapPixels / MapCells;  // the game's CellSize
+
+struct Occupancy {
+    bool exact = false;
+    uint16_t count[MapCells][MapCells] = {};
+};
+
+// Adds `delta` to every square of the map under the unit's footprint; the
+// parts of it off the map have no square and are left out.
+static void Cover(Occupancy& o, const World& w, int32_t s, int delta) {
+    int32_t cx = w.PosX[s] / Cell, cy = w.PosY[s] / Cell;
+    int32_t x0 = cx < 0 ? 0 : cx, y0 = cy < 0 ? 0 : cy;
+    int64_t x1 = int64_t(cx) + w.CellsWide[s], y1 = int64_t(cy) + w.CellsHigh[s];
+    if (x1 > MapCells) x1 = MapCells;
+    if (y1 > MapCells) y1 = MapCells;
+    for (int32_t y = y0; y < y1; y++)
+        for (int32_t x = x0; x < x1; x++) o.count[y][x] = uint16_t(o.count[y][x] + delta);
+}
+
+static void FillOccupancy(Occupancy& o, const World& w) {
+    o.exact = w.CellSize == Cell;
+    for (int32_t s = 0; o.exact && s <= w.LastSlot; s++)
+        if (Living(w, s) && (w.PosX[s] % Cell != 0 || w.PosY[s] % Cell != 0)) o.exact = false;
+    for (int32_t s = 0; o.exact && s <= w.LastSlot; s++)
+        if (Living(w, s)) Cover(o, w, s, +1);
+}
+
+// NeighbourBlocked, answered from the occupancy where it is exact. Off the
+// map is every point outside 0..339, since the point asked is a square corner.
+static bool StepBlocked(const Occupancy& o, const World& w, int32_t dir, int32_t s) {
+    if (!o.exact) return NeighbourBlocked(w, dir, s);
+    if (!Living(w, s) || dir < 0 || dir > 7) return false;
+    int32_t cx = w.PosX[s] / Cell + DirDX[dir], cy = w.PosY[s] / Cell + DirDY[dir];
+    if (cx < 0 || cy < 0 || cx >= MapCells || cy >= MapCells) return true;
+    return o.count[cy][cx] > 0;
+}
+
+static bool StepBoxed(const Occupancy& o, const World& w, int32_t s) {
+    for (int32_t dir = 0; dir < 8; dir++)
+        if (!StepBlocked(o, w, dir, s)) return false;
+    return true;
+}
+
 void UpdateMovement(World& w) {
+    Occupancy occupancy;
+    FillOccupancy(occupancy, w);
+
     for (int32_t s = 0; s <= w.LastSlot; s++) {
         if (!Living(w, s)) continue;
 
@@ -73,17 +126,21 @@ void UpdateMovement(World& w) {
 
         // 4., 5. Face the heading; wait when every neighbour is blocked.
         w.Facing[s] = h;
-        if (Boxed(w, s)) continue;
+        if (StepBoxed(occupancy, w, s)) continue;
 
         // 6. - 8. Rotate from the heading in the detour sense to the first
         //    free neighbour (the opposite direction is the fifth tried), and
-        //    step there. Boxed found a free one, so this ends.
+        //    step there. Boxed found a free one, so this ends. The step
+        //    frees the old cell and takes the new one at once, for the slots
+        //    after this one.
         w.State[s] = Walking;
         w.Animating[s] = true;
-        while (NeighbourBlocked(w, w.Facing[s], s)) {
+        while (StepBlocked(occupancy, w, w.Facing[s], s)) {
             if (w.TurnClockwise[s]) TurnRight(w, s);
             else TurnLeft(w, s);
         }
+        if (occupancy.exact) Cover(occupancy, w, s, -1);
         StepCell(w, w.Facing[s], s);
+        if (occupancy.exact) Cover(occupancy, w, s, +1);
     }
 }
