@@ -3,8 +3,9 @@
 //   painted    from FormCreate, every tick a whole GameTick (as the headless
 //              runner's "tick N" does)
 //   unpainted  from FormCreate, every tick the simulation phases only
-//   opening    TICKS times a whole GameTick on the opening World, restored
-//              before each one
+//   opening, busiest, dense-footmen, dense-battle
+//              TICKS times a whole GameTick on that starting state (see
+//              Scenarios.h), restored before each one
 // Prints a checksum of the last World, so that nothing is optimised away and
 // two builds can be compared.
 #include <cstdio>
@@ -23,7 +24,7 @@ static uint64_t Checksum(const World& w) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: korvane-bench-game painted|unpainted|opening TICKS\n");
+        std::fprintf(stderr, "usage: korvane-bench-game painted|unpainted|opening|busiest|dense-footmen|dense-battle TICKS\n");
         return 2;
     }
     std::string_view mode = argv[1];
@@ -35,10 +36,13 @@ int main(int argc, char** argv) {
         for (long i = 0; i < ticks; i++) form.GameTick();
     } else if (mode == "unpainted") {
         for (long i = 0; i < ticks; i++) form.SimulateTick();
-    } else if (mode == "opening") {
-        GameState opening = Capture(form);
+    } else if (mode == "opening" || mode == "busiest" || mode == "dense-footmen" || mode == "dense-battle") {
+        GameState start = mode == "opening"         ? OpeningState()
+                          : mode == "busiest"       ? BusiestState(6000)
+                          : mode == "dense-footmen" ? DenseFootmenState()
+                                                    : DenseBattleState();
         for (long i = 0; i < ticks; i++) {
-            Restore(form, opening);
+            Restore(form, start);
             form.GameTick();
         }
     } else {

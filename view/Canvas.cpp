@@ -1,6 +1,7 @@
 #include "Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Text.h"
 
@@ -27,21 +28,39 @@ void Canvas::Plot(int32_t x, int32_t y, Rgb c) {
     p[0] = c.R, p[1] = c.G, p[2] = c.B;
 }
 
+// Fills the box x0..x1 - 1 by y0..y1 - 1 of the surface's pixels (rows of
+// Canvas::Width pixels, three bytes each), clipped. Every pixel is stored
+// from a word of the colour, R G B R G B R G: each store puts two pixels and
+// the first two bytes of the next, which the next store puts again; long rows
+// go sixteen pixels a store of a block.
+static void FillBox(uint8_t* pixels, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, Canvas::Width), y1 = std::min(y1, Canvas::Height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint64_t word = (uint64_t(c.R) | uint64_t(c.G) << 8 | uint64_t(c.B) << 16) * 0x0001000001000001ULL;
+    uint8_t block[56];
+    const bool wide = x1 - x0 >= 16;
+    if (wide)
+        for (int i = 0; i <= 48; i += 6) std::memcpy(block + i, &word, 8);
+    for (int32_t y = y0; y < y1; y++) {
+        uint8_t* p = pixels + (size_t(y) * Canvas::Width + size_t(x0)) * 3;
+        int32_t n = x1 - x0;
+        if (wide)
+            for (; n >= 16; n -= 16, p += 48) std::memcpy(p, block, 48);
+        for (; n >= 3; n -= 2, p += 6) std::memcpy(p, &word, 8);
+        for (; n > 0; n--, p += 3) p[0] = c.R, p[1] = c.G, p[2] = c.B;
+    }
+}
+
 void Canvas::Span(int32_t y, int32_t x0, int32_t x1, Rgb c) {
     if (y < 0 || y >= Height) return;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, Width);
-    if (x0 >= x1) return;
-    uint8_t* p = &pixels_[(size_t(y) * Width + size_t(x0)) * 3];
-    for (int32_t x = x0; x < x1; x++, p += 3) p[0] = c.R, p[1] = c.G, p[2] = c.B;
+    FillBox(pixels_.data(), x0, y, x1, y + 1, c);
 }
 
 // A clear brush fills nothing.
 void Canvas::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (brushClear_) return;
-    top = std::max(top, 0);
-    bottom = std::min(bottom, Height);
-    for (int32_t y = top; y < bottom; y++) Span(y, left, right, brush_);
+    FillBox(pixels_.data(), left, top, right, bottom, brush_);
 }
 
 void Canvas::SetPenColor(Rgb c) { pen_ = c; }
@@ -64,6 +83,16 @@ void Canvas::LineTo(int32_t x, int32_t y) {
         int64_t a = dx > 0 ? x0 : int64_t(x) + 1, b = dx > 0 ? int64_t(x) : x0 + 1;  // [a, b)
         Span(int32_t(y0), int32_t(std::clamp<int64_t>(a, 0, Width)), int32_t(std::clamp<int64_t>(b, 0, Width)),
              pen_);
+        return;
+    }
+    if (dx == 0) {  // straight down or up: the rule above with an offset of 0 throughout
+        if (x0 < 0 || x0 >= Width) return;
+        int64_t a = dy > 0 ? y0 : int64_t(y) + 1, b = dy > 0 ? int64_t(y) : y0 + 1;  // [a, b)
+        a = std::clamp<int64_t>(a, 0, Height), b = std::clamp<int64_t>(b, 0, Height);
+        for (int64_t py = a; py < b; py++) {
+            uint8_t* p = &pixels_[(size_t(py) * Width + size_t(x0)) * 3];
+            p[0] = pen_.R, p[1] = pen_.G, p[2] = pen_.B;
+        }
         return;
     }
     const bool alongX = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -95,15 +124,17 @@ void Canvas::LineTo(int32_t x, int32_t y) {
 // top..bottom - 1, the inside in the brush unless it is clear.
 void Canvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (right <= left || bottom <= top) return;
-    if (!brushClear_)
-        for (int32_t y = std::max(top + 1, 0); y < std::min(bottom - 1, Height); y++)
-            Span(y, left + 1, right - 1, brush_);
+    if (!brushClear_ && brush_ == pen_) {  // outline and inside alike, as the fog's squares
+        FillBox(pixels_.data(), left, top, right, bottom, pen_);
+        return;
+    }
     Span(top, left, right, pen_);
-    Span(bottom - 1, left, right, pen_);
-    for (int32_t y = std::max(top, 0); y < std::min(bottom, Height); y++) {
+    for (int32_t y = std::max(top + 1, 0); y < std::min(bottom - 1, Height); y++) {
         Plot(left, y, pen_);
+        if (!brushClear_) Span(y, left + 1, right - 1, brush_);
         Plot(right - 1, y, pen_);
     }
+    Span(bottom - 1, left, right, pen_);
 }
 
 void Canvas::SetFont(std::string_view name, int32_t points) {
@@ -153,14 +184,16 @@ void Canvas::Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y) {
     if (list.Rgb.size() < area * size_t(list.Count) * 3 || list.Mask.size() < area * size_t(list.Count)) return;
     const uint8_t* rgb = list.Rgb.data() + area * size_t(index) * 3;
     const uint8_t* mask = list.Mask.data() + area * size_t(index);
-    for (int32_t r = 0; r < list.Height; r++) {
-        const int64_t py = int64_t(y) + r;
-        if (py < 0 || py >= Height) continue;
-        for (int32_t col = 0; col < list.Width; col++) {
-            const int64_t px = int64_t(x) + col;
-            const size_t k = size_t(r) * size_t(list.Width) + size_t(col);
-            if (!mask[k] || px < 0 || px >= Width) continue;
-            Plot(int32_t(px), int32_t(py), Rgb{rgb[k * 3], rgb[k * 3 + 1], rgb[k * 3 + 2]});
+    // The rows and columns of the image that fall on the surface.
+    const int64_t r0 = std::max<int64_t>(0, -int64_t(y)), r1 = std::min<int64_t>(list.Height, int64_t(Height) - y);
+    const int64_t c0 = std::max<int64_t>(0, -int64_t(x)), c1 = std::min<int64_t>(list.Width, int64_t(Width) - x);
+    if (r0 >= r1 || c0 >= c1) return;
+    for (int64_t r = r0; r < r1; r++) {
+        const size_t row = size_t(r) * size_t(list.Width);
+        uint8_t* p = &pixels_[(size_t(y + r) * Width + size_t(x + c0)) * 3];
+        for (int64_t col = c0; col < c1; col++, p += 3) {
+            const size_t k = row + size_t(col);
+            if (mask[k]) p[0] = rgb[k * 3], p[1] = rgb[k * 3 + 1], p[2] = rgb[k * 3 + 2];
         }
     }
 }
