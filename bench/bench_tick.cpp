@@ -8,8 +8,8 @@
 //   DenseBattle   all 290 slots living, both sides mixed (21 ticks).
 // Each iteration restores the starting state untimed and times only the
 // ticks; the reported time is per tick. Sim is phases 1 to 10, Paint is
-// PaintFrame alone on the starting state, Tick is the whole GameTick, and
-// Phase/<name> times one phase inside whole simulated ticks.
+// PaintFrame alone (timed inside the same ticks), Tick is the whole GameTick,
+// and Phase/<name> times one simulation phase inside whole simulated ticks.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -83,18 +83,24 @@ void BM_Tick(benchmark::State& st, const Scenario* sc) {
     RunTicks(st, *sc, [](TForm1& f) { f.GameTick(); });
 }
 
+// PaintFrame alone, on the World as the simulation of each tick leaves it.
 void BM_Paint(benchmark::State& st, const Scenario* sc) {
     BenchClientArea client;
     TForm1 form(client);
-    Restore(form, sc->make());
+    GameState start = sc->make();
     double total = 0;
     for (auto _ : st) {
-        auto t0 = Clock::now();
-        form.PaintFrame();
-        auto t1 = Clock::now();
+        Restore(form, start);
+        double spent = 0;
+        for (int32_t i = 0; i < sc->ticks; i++) {
+            form.SimulateTick();
+            auto t0 = Clock::now();
+            form.PaintFrame();
+            spent += Seconds(t0, Clock::now());
+        }
         benchmark::DoNotOptimize(form.Image1.Pixels());
-        st.SetIterationTime(Seconds(t0, t1));
-        total += Seconds(t0, t1);
+        st.SetIterationTime(spent / sc->ticks);
+        total += spent / sc->ticks;
     }
     Report(st, total);
 }

@@ -57,9 +57,13 @@ void ToggleTurn(World& w, int32_t s) { w.TurnClockwise[s] = !w.TurnClockwise[s];
 // not the game's, it stays unused and every question goes to Blocked.
 constexpr int32_t Cell = MapPixels / MapCells;  // the game's CellSize
 
+// The squares have a ring of one more square around the map, which counts as
+// covered: off the map is blocked.
+constexpr int32_t Ring = MapCells + 2;
+
 struct Occupancy {
     bool exact = false;
-    uint16_t count[MapCells][MapCells] = {};
+    uint16_t count[Ring][Ring] = {};  // square (x, y) of the map at [y + 1][x + 1]
 };
 
 // Adds `delta` to every square of the map under the unit's footprint; the
@@ -71,14 +75,16 @@ static void Cover(Occupancy& o, const World& w, int32_t s, int delta) {
     if (x1 > MapCells) x1 = MapCells;
     if (y1 > MapCells) y1 = MapCells;
     for (int32_t y = y0; y < y1; y++)
-        for (int32_t x = x0; x < x1; x++) o.count[y][x] = uint16_t(o.count[y][x] + delta);
+        for (int32_t x = x0; x < x1; x++) o.count[y + 1][x + 1] = uint16_t(o.count[y + 1][x + 1] + delta);
 }
 
 static void FillOccupancy(Occupancy& o, const World& w) {
     o.exact = w.CellSize == Cell;
     for (int32_t s = 0; o.exact && s <= w.LastSlot; s++)
         if (Living(w, s) && (w.PosX[s] % Cell != 0 || w.PosY[s] % Cell != 0)) o.exact = false;
-    for (int32_t s = 0; o.exact && s <= w.LastSlot; s++)
+    if (!o.exact) return;
+    for (int32_t i = 0; i < Ring; i++) o.count[0][i] = o.count[Ring - 1][i] = o.count[i][0] = o.count[i][Ring - 1] = 1;
+    for (int32_t s = 0; s <= w.LastSlot; s++)
         if (Living(w, s)) Cover(o, w, s, +1);
 }
 
@@ -88,11 +94,20 @@ static bool StepBlocked(const Occupancy& o, const World& w, int32_t dir, int32_t
     if (!o.exact) return NeighbourBlocked(w, dir, s);
     if (!Living(w, s) || dir < 0 || dir > 7) return false;
     int32_t cx = w.PosX[s] / Cell + DirDX[dir], cy = w.PosY[s] / Cell + DirDY[dir];
-    if (cx < 0 || cy < 0 || cx >= MapCells || cy >= MapCells) return true;
-    return o.count[cy][cx] > 0;
+    if (cx < -1 || cy < -1 || cx > MapCells || cy > MapCells) return true;  // beyond the ring
+    return o.count[cy + 1][cx + 1] > 0;
 }
 
+// Boxed, answered from the occupancy where it is exact: for a unit on the map
+// the eight squares around its own.
 static bool StepBoxed(const Occupancy& o, const World& w, int32_t s) {
+    int32_t cx = w.PosX[s] / Cell, cy = w.PosY[s] / Cell;
+    if (o.exact && Living(w, s) && cx >= 0 && cy >= 0 && cx < MapCells && cy < MapCells) {
+        const uint16_t* above = &o.count[cy][cx];  // the ring puts the unit's square at [cy + 1][cx + 1]
+        const uint16_t* level = above + Ring;
+        const uint16_t* below = level + Ring;
+        return above[0] && above[1] && above[2] && level[0] && level[2] && below[0] && below[1] && below[2];
+    }
     for (int32_t dir = 0; dir < 8; dir++)
         if (!StepBlocked(o, w, dir, s)) return false;
     return true;

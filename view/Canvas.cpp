@@ -11,6 +11,41 @@ namespace {
 constexpr std::string_view DefaultFontName = "Times New Roman";
 constexpr int32_t DefaultFontPoints = 15;
 
+// For each set of eight pixels (bit i for pixel i), the 24 bytes of their
+// colours with 0xff where the pixel is set: three words.
+struct ByteMaskTable {
+    uint64_t Words[256][3] = {};
+    constexpr ByteMaskTable() {
+        for (int set = 0; set < 256; set++)
+            for (int b = 0; b < 24; b++)
+                if (set >> (b / 3) & 1) Words[set][b / 8] |= uint64_t(0xff) << (8 * (b % 8));
+    }
+    const uint64_t* operator[](uint64_t set) const { return Words[set]; }
+};
+constexpr ByteMaskTable ByteMasks;
+
+// Eight pixels of a sprite through their mask entries: a copy where all eight
+// are opaque, nothing where all are transparent, else a blend of three words.
+inline void DrawEight(const uint8_t* mask, const uint8_t* rgb, uint8_t* p) {
+    constexpr uint64_t Ones = 0x0101010101010101ULL;
+    uint64_t opaque;  // 1 in each byte whose mask entry is not 0
+    std::memcpy(&opaque, mask, 8);
+    if (opaque & ~Ones) opaque |= opaque >> 4, opaque |= opaque >> 2, opaque |= opaque >> 1, opaque &= Ones;
+    if (opaque == 0) return;
+    if (opaque == Ones) {
+        std::memcpy(p, rgb, 24);
+        return;
+    }
+    const uint64_t* bytes = ByteMasks[(opaque * 0x0102040810204080ULL) >> 56];
+    for (int i = 0; i < 3; i++) {
+        uint64_t from, to;
+        std::memcpy(&from, rgb + 8 * i, 8);
+        std::memcpy(&to, p + 8 * i, 8);
+        to = (from & bytes[i]) | (to & ~bytes[i]);
+        std::memcpy(p + 8 * i, &to, 8);
+    }
+}
+
 }  // namespace
 
 Canvas::Canvas() : pixels_(size_t(Width) * Height * 3, 0) {}
@@ -29,26 +64,32 @@ void Canvas::Plot(int32_t x, int32_t y, Rgb c) {
 }
 
 // Fills the box x0..x1 - 1 by y0..y1 - 1 of the surface's pixels (rows of
-// Canvas::Width pixels, three bytes each), clipped. Every pixel is stored
-// from a word of the colour, R G B R G B R G: each store puts two pixels and
-// the first two bytes of the next, which the next store puts again; long rows
-// go sixteen pixels a store of a block.
+// Canvas::Width pixels, three bytes each), clipped. A row is stored from a
+// word of the colour, R G B R G B R G, at every sixth byte: each store puts
+// two pixels and the first two bytes of the next, which the next store puts
+// again. Its last eight bytes, which start one byte into a pixel, take the
+// word that starts with G. Long rows go sixteen pixels a store of a block.
 static void FillBox(uint8_t* pixels, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, Canvas::Width), y1 = std::min(y1, Canvas::Height);
     if (x0 >= x1 || y0 >= y1) return;
-    const uint64_t word = (uint64_t(c.R) | uint64_t(c.G) << 8 | uint64_t(c.B) << 16) * 0x0001000001000001ULL;
+    const uint64_t rgb = uint64_t(c.R) | uint64_t(c.G) << 8 | uint64_t(c.B) << 16;
+    const uint64_t word = rgb * 0x0001000001000001ULL;             // R G B R G B R G
+    const uint64_t last = (rgb >> 8 | (rgb & 0xff) << 16) * 0x0001000001000001ULL;  // G B R G B R G B
+    const size_t bytes = size_t(x1 - x0) * 3;
     uint8_t block[56];
-    const bool wide = x1 - x0 >= 16;
-    if (wide)
+    if (bytes >= 48)
         for (int i = 0; i <= 48; i += 6) std::memcpy(block + i, &word, 8);
     for (int32_t y = y0; y < y1; y++) {
         uint8_t* p = pixels + (size_t(y) * Canvas::Width + size_t(x0)) * 3;
-        int32_t n = x1 - x0;
-        if (wide)
-            for (; n >= 16; n -= 16, p += 48) std::memcpy(p, block, 48);
-        for (; n >= 3; n -= 2, p += 6) std::memcpy(p, &word, 8);
-        for (; n > 0; n--, p += 3) p[0] = c.R, p[1] = c.G, p[2] = c.B;
+        if (bytes < 8) {
+            for (size_t i = 0; i < bytes; i += 3) p[i] = c.R, p[i + 1] = c.G, p[i + 2] = c.B;
+            continue;
+        }
+        size_t o = 0;
+        for (; o + 48 <= bytes; o += 48) std::memcpy(p + o, block, 48);
+        for (; o + 8 <= bytes; o += 6) std::memcpy(p + o, &word, 8);
+        std::memcpy(p + bytes - 8, &last, 8);
     }
 }
 
@@ -89,10 +130,8 @@ void Canvas::LineTo(int32_t x, int32_t y) {
         if (x0 < 0 || x0 >= Width) return;
         int64_t a = dy > 0 ? y0 : int64_t(y) + 1, b = dy > 0 ? int64_t(y) : y0 + 1;  // [a, b)
         a = std::clamp<int64_t>(a, 0, Height), b = std::clamp<int64_t>(b, 0, Height);
-        for (int64_t py = a; py < b; py++) {
-            uint8_t* p = &pixels_[(size_t(py) * Width + size_t(x0)) * 3];
-            p[0] = pen_.R, p[1] = pen_.G, p[2] = pen_.B;
-        }
+        uint8_t* p = pixels_.data() + (size_t(a) * Width + size_t(x0)) * 3;
+        for (int64_t py = a; py < b; py++, p += Width * 3) p[0] = pen_.R, p[1] = pen_.G, p[2] = pen_.B;
         return;
     }
     const bool alongX = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -167,6 +206,10 @@ void Canvas::TextOut(int32_t x, int32_t y, std::string_view text) {
                 const uint32_t a = cov[r * g->Width + col];
                 if (a == 0 || px < 0 || px >= Width) continue;
                 uint8_t* p = &pixels_[(size_t(py) * Width + size_t(px)) * 3];
+                if (a == 255) {  // what the blend below gives at full coverage
+                    p[0] = c.R, p[1] = c.G, p[2] = c.B;
+                    continue;
+                }
                 p[0] = uint8_t((c.R * a + p[0] * (255 - a) + 127) / 255);
                 p[1] = uint8_t((c.G * a + p[1] * (255 - a) + 127) / 255);
                 p[2] = uint8_t((c.B * a + p[2] * (255 - a) + 127) / 255);
@@ -188,13 +231,21 @@ void Canvas::Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y) {
     const int64_t r0 = std::max<int64_t>(0, -int64_t(y)), r1 = std::min<int64_t>(list.Height, int64_t(Height) - y);
     const int64_t c0 = std::max<int64_t>(0, -int64_t(x)), c1 = std::min<int64_t>(list.Width, int64_t(Width) - x);
     if (r0 >= r1 || c0 >= c1) return;
+    // Eight pixels at a time (a row of eight or more ends with its last eight,
+    // again in part: blending the same source twice gives the same pixels),
+    // a shorter row one by one.
     for (int64_t r = r0; r < r1; r++) {
-        const size_t row = size_t(r) * size_t(list.Width);
+        const size_t k = size_t(r) * size_t(list.Width) + size_t(c0);
+        const uint8_t* m = mask + k;
+        const uint8_t* src = rgb + k * 3;
         uint8_t* p = &pixels_[(size_t(y + r) * Width + size_t(x + c0)) * 3];
-        for (int64_t col = c0; col < c1; col++, p += 3) {
-            const size_t k = row + size_t(col);
-            if (mask[k]) p[0] = rgb[k * 3], p[1] = rgb[k * 3 + 1], p[2] = rgb[k * 3 + 2];
-        }
+        const int64_t n = c1 - c0;
+        int64_t i = 0;
+        for (; i + 8 <= n; i += 8) DrawEight(m + i, src + 3 * i, p + 3 * i);
+        if (i < n && n >= 8) DrawEight(m + n - 8, src + 3 * (n - 8), p + 3 * (n - 8));
+        else
+            for (; i < n; i++)
+                if (m[i]) p[3 * i] = src[3 * i], p[3 * i + 1] = src[3 * i + 1], p[3 * i + 2] = src[3 * i + 2];
     }
 }
 
