@@ -3,12 +3,16 @@
 // for Blocked, sight squares marked once for the fog, the living enemies
 // listed once for AcquireTargets). The rules in their plain form live here,
 // and long seeded sessions, driven through the window's handlers with random
-// drags, clicks and keys, compare the whole World after every tick.
+// drags, clicks and keys, compare the whole World after every tick. The
+// canvas fills, lines and sprites are stored many pixels at a time; they are
+// compared with plain pixel-by-pixel forms on random operations.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/UnitKorvane.h"
 #include "sim/Sim.h"
@@ -376,6 +380,148 @@ TEST(Equivalence, StatesOffTheGrid) {
             std::string what = std::string(c.name) + ", seed " + std::to_string(seed);
             PlaySession(p, seed, 400, 20, what.c_str());
             if (HasFailure()) return;
+        }
+    }
+}
+
+// ---- The canvas, pixel by pixel ---------------------------------------------
+
+// The plain forms of the drawing operations, one pixel at a time.
+struct PlainSurface {
+    static constexpr int32_t W = Canvas::Width, H = Canvas::Height;
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(W) * H * 3, 0);
+    Rgb brush{255, 255, 255}, pen{0, 0, 0};
+    bool brushClear = false;
+    int32_t penX = 0, penY = 0;
+
+    void Plot(int64_t x, int64_t y, Rgb c) {
+        if (x < 0 || y < 0 || x >= W || y >= H) return;
+        uint8_t* p = &pixels[(size_t(y) * W + size_t(x)) * 3];
+        p[0] = c.R, p[1] = c.G, p[2] = c.B;
+    }
+    // x0..x1 - 1 by y0..y1 - 1, the part on the surface.
+    void Box(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Rgb c) {
+        for (int64_t y = std::max<int64_t>(y0, 0); y < std::min<int64_t>(y1, H); y++)
+            for (int64_t x = std::max<int64_t>(x0, 0); x < std::min<int64_t>(x1, W); x++) Plot(x, y, c);
+    }
+    void FillRect(int32_t l, int32_t t, int32_t r, int32_t b) {
+        if (!brushClear) Box(l, t, r, b, brush);
+    }
+    // Inside in the brush, then the border in the pen.
+    void Rectangle(int32_t l, int32_t t, int32_t r, int32_t b) {
+        if (r <= l || b <= t) return;
+        if (!brushClear) Box(int64_t(l) + 1, int64_t(t) + 1, int64_t(r) - 1, int64_t(b) - 1, brush);
+        Box(l, t, r, int64_t(t) + 1, pen);
+        Box(l, int64_t(b) - 1, r, b, pen);
+        Box(l, t, int64_t(l) + 1, b, pen);
+        Box(int64_t(r) - 1, t, r, b, pen);
+    }
+    // Step i = 0 .. n - 1 along the longer axis, the other axis at i * d / n
+    // rounded to the nearest pixel, halves away from the start.
+    void LineTo(int32_t x, int32_t y) {
+        const int64_t x0 = penX, y0 = penY, dx = int64_t(x) - x0, dy = int64_t(y) - y0;
+        penX = x, penY = y;
+        const bool alongX = std::abs(dx) >= std::abs(dy);
+        const int64_t n = alongX ? std::abs(dx) : std::abs(dy), m = alongX ? std::abs(dy) : std::abs(dx);
+        const int64_t sMajor = (alongX ? dx : dy) < 0 ? -1 : 1, sMinor = (alongX ? dy : dx) < 0 ? -1 : 1;
+        for (int64_t i = 0; i < n; i++) {
+            const int64_t major = (alongX ? x0 : y0) + sMajor * i;
+            const int64_t minor = (alongX ? y0 : x0) + sMinor * ((2 * i * m + n) / (2 * n));
+            if (alongX) Plot(major, minor, pen);
+            else Plot(minor, major, pen);
+        }
+    }
+    void Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y) {
+        if (index < 0 || index >= list.Count) return;
+        const size_t area = size_t(list.Width) * size_t(list.Height);
+        for (int32_t r = 0; r < list.Height; r++)
+            for (int32_t col = 0; col < list.Width; col++) {
+                const size_t k = area * size_t(index) + size_t(r) * size_t(list.Width) + size_t(col);
+                if (list.Mask[k])
+                    Plot(int64_t(x) + col, int64_t(y) + r, Rgb{list.Rgb[k * 3], list.Rgb[k * 3 + 1], list.Rgb[k * 3 + 2]});
+            }
+    }
+};
+
+// A sheet of random images: opaque, transparent and mixed runs, and mask
+// entries other than 1 that still mean opaque.
+SpriteList RandomSheet(Dice& d, int32_t width, int32_t height, int32_t count) {
+    SpriteList list;
+    list.Width = width, list.Height = height, list.Count = count;
+    const size_t n = size_t(width) * size_t(height) * size_t(count);
+    for (size_t i = 0; i < n * 3; i++) list.Rgb.push_back(uint8_t(d.Below(256)));
+    int32_t run = 0, value = 0;
+    for (size_t i = 0; i < n; i++) {
+        if (run-- <= 0) {
+            run = d.Between(0, 12);
+            value = d.Chance(45) ? 0 : d.Chance(85) ? 1 : d.Between(2, 255);
+        }
+        list.Mask.push_back(uint8_t(d.Chance(5) ? d.Below(2) : value));
+    }
+    return list;
+}
+
+int32_t RandomCoordinate(Dice& d, int32_t size) {
+    int32_t roll = d.Below(100);
+    if (roll < 70) return d.Between(-30, size + 30);
+    if (roll < 90) return d.Between(-2000, size + 2000);
+    return d.Chance(50) ? d.Between(-5, 4) : size + d.Between(-5, 4);
+}
+
+TEST(Equivalence, CanvasOperationsAgainstPlainPixels) {
+    Dice d(7);
+    std::vector<SpriteList> sheets;
+    for (int32_t width : {1, 3, 7, 8, 9, 15, 16, 20, 23, 40}) sheets.push_back(RandomSheet(d, width, d.Between(1, 41), 3));
+    Canvas fast;
+    PlainSurface plain;
+    for (int op = 0; op < 4000; op++) {
+        const Rgb colour{uint8_t(d.Below(256)), uint8_t(d.Below(256)), uint8_t(d.Below(256))};
+        int32_t x0 = RandomCoordinate(d, Canvas::Width), y0 = RandomCoordinate(d, Canvas::Height);
+        int32_t x1 = d.Chance(30) ? x0 + d.Between(-3, 3) : RandomCoordinate(d, Canvas::Width);
+        int32_t y1 = d.Chance(30) ? y0 + d.Between(-3, 3) : RandomCoordinate(d, Canvas::Height);
+        if (d.Chance(25)) y1 = y0;  // the lines of rings and drag boxes
+        else if (d.Chance(25)) x1 = x0;
+        std::string what;
+        switch (d.Below(8)) {
+        case 0:
+            fast.SetBrushColor(colour), plain.brush = colour, plain.brushClear = false;
+            what = "brush";
+            break;
+        case 1:
+            fast.SetBrushClear(), plain.brushClear = true;
+            what = "clear brush";
+            break;
+        case 2:
+            fast.SetPenColor(colour), plain.pen = colour;
+            if (d.Chance(50)) fast.SetBrushColor(colour), plain.brush = colour, plain.brushClear = false;
+            what = "pen";
+            break;
+        case 3:
+            fast.FillRect(x0, y0, x1, y1), plain.FillRect(x0, y0, x1, y1);
+            what = "FillRect";
+            break;
+        case 4:
+            fast.Rectangle(x0, y0, x1, y1), plain.Rectangle(x0, y0, x1, y1);
+            what = "Rectangle";
+            break;
+        case 5:
+        case 6:
+            fast.MoveTo(x0, y0), plain.penX = x0, plain.penY = y0;
+            fast.LineTo(x1, y1), plain.LineTo(x1, y1);
+            what = "LineTo";
+            break;
+        default: {
+            const SpriteList& sheet = sheets[size_t(d.Below(int32_t(sheets.size())))];
+            int32_t index = d.Between(-1, sheet.Count);
+            fast.Draw(sheet, index, x0, y0), plain.Draw(sheet, index, x0, y0);
+            what = "Draw of width " + std::to_string(sheet.Width);
+            break;
+        }
+        }
+        if (std::memcmp(fast.Pixels(), plain.pixels.data(), plain.pixels.size()) != 0) {
+            ADD_FAILURE() << "operation " << op << ", " << what << " (" << x0 << ", " << y0 << ") (" << x1 << ", "
+                          << y1 << ")";
+            return;
         }
     }
 }
