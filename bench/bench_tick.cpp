@@ -40,10 +40,10 @@ GameState Busiest() {
 }
 
 const Scenario Scenarios[] = {
-    {"Opening", 1, OpeningState, 5000},
-    {"Busiest", 21, Busiest, 500},
-    {"DenseFootmen", 21, DenseFootmenState, 100},
-    {"DenseBattle", 21, DenseBattleState, 100},
+    {"Opening", 1, OpeningState, 2000},
+    {"Busiest", 21, Busiest, 200},
+    {"DenseFootmen", 21, DenseFootmenState, 40},
+    {"DenseBattle", 21, DenseBattleState, 40},
 };
 
 using Clock = std::chrono::steady_clock;
@@ -177,15 +177,22 @@ void BM_Restore(benchmark::State& st) {
 void RegisterAll() {
     for (const Scenario& sc : Scenarios) {
         std::string n = sc.name;
-        benchmark::RegisterBenchmark(("Sim/" + n).c_str(), BM_Sim, &sc)->UseManualTime()->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Paint/" + n).c_str(), BM_Paint, &sc)->UseManualTime()->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Tick/" + n).c_str(), BM_Tick, &sc)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        // The time of an iteration is that of one of its ticks: about half a
+        // second of ticks in all.
+        const double minTime = 0.5 / sc.ticks;
+        benchmark::RegisterBenchmark(("Sim/" + n).c_str(), BM_Sim, &sc)
+            ->UseManualTime()->MinTime(minTime)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Paint/" + n).c_str(), BM_Paint, &sc)
+            ->UseManualTime()->MinTime(minTime)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Tick/" + n).c_str(), BM_Tick, &sc)
+            ->UseManualTime()->MinTime(minTime)->Unit(benchmark::kMicrosecond);
     }
     for (const Scenario& sc : Scenarios)
         for (int p = 0; p < int(std::size(Phases)); p++)
             benchmark::RegisterBenchmark((std::string("Phase/") + Phases[p].name + "/" + sc.name).c_str(), BM_Phase, &sc, p)
                 ->UseManualTime()
                 ->Iterations(sc.phaseIterations)
+                ->Repetitions(1)
                 ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("WholeGame6000/Painted", BM_WholeGame, true)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WholeGame6000/Unpainted", BM_WholeGame, false)->Unit(benchmark::kMillisecond);

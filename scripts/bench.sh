@@ -17,8 +17,8 @@ bin=build-release
 echo "== machine"
 lscpu | grep -E '^(Model name|CPU\(s\)|Thread|Core)' || true
 
-echo "== time per tick"
-"$bin/korvane_bench" "$@"
+echo "== time per tick (median of 5 repetitions)"
+"$bin/korvane_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
 
 echo "== whole game of 6000 ticks, whole process (median of 5)"
 whole() {
@@ -34,8 +34,8 @@ whole "korvane-bench-game painted 6000" "$bin/korvane-bench-game" painted 6000
 whole "korvane-bench-game unpainted 6000" "$bin/korvane-bench-game" unpainted 6000
 
 echo "== instructions per tick, callgrind"
-# Only what runs inside GameTick is counted; the two runs differ by 1000
-# ticks, which cancels everything that is not a tick.
+# Only what runs inside GameTick is counted. Two runs that differ by 200
+# ticks cancel what is not a tick (the first tick's loading of the font).
 count() {
     local out
     out=$(mktemp)
@@ -44,9 +44,11 @@ count() {
     callgrind_annotate "$out" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}'
     rm -f "$out"
 }
-a=$(count opening 100)
-b=$(count opening 1100)
-echo "opening GameTick: $(( (b - a) / 1000 )) instructions per tick  ($a for 100 ticks, $b for 1100)"
+for start in opening busiest dense-footmen dense-battle; do
+    a=$(count "$start" 50)
+    b=$(count "$start" 250)
+    printf '%-14s GameTick: %8d instructions per tick\n' "$start" $(( (b - a) / 200 ))
+done
 a=$(count painted 1000)
-b=$(count painted 6000)
-echo "game without input, ticks 1001..6000: $(( (b - a) / 5000 )) instructions per tick on average"
+b=$(count painted 3000)
+printf '%-14s GameTick: %8d instructions per tick, ticks 1001..3000 of the game without input\n' game $(( (b - a) / 2000 ))

@@ -2,19 +2,19 @@
 # Installs the Debian packages the game needs that this machine lacks.
 #   scripts/deps.sh play    what building and playing needs
 #   scripts/deps.sh test    that, plus what the tests need
-#   scripts/deps.sh bench   that, plus what scripts/bench.sh needs
+#   scripts/deps.sh bench   what building needs, plus what scripts/bench.sh needs
 set -euo pipefail
 
 build_pkgs=(g++ cmake make pkg-config libpng-dev libfreetype-dev libfontconfig-dev
             fonts-liberation libsdl2-dev)
 test_pkgs=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils desktop-file-utils libx11-dev
            clang libclang-rt-14-dev libbenchmark-dev)
-bench_pkgs=(valgrind)
+bench_pkgs=(libbenchmark-dev valgrind)
 
 pkgs=("${build_pkgs[@]}")
 case "${1:-play}" in
     test) pkgs+=("${test_pkgs[@]}") ;;
-    bench) pkgs+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+    bench) pkgs+=("${bench_pkgs[@]}") ;;
 esac
 
 missing=()
