@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh bench
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-      -DKORVANE_TESTS=OFF >/dev/null
+      -DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON >/dev/null
 cmake --build build-release -j2 --target korvane_bench korvane-bench-game korvane-headless
 bin=build-release
 
