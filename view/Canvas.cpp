@@ -198,21 +198,23 @@ void Canvas::TextOut(int32_t x, int32_t y, std::string_view text) {
         const Glyph* g = f.Find(ch);
         if (!g) continue;
         const uint8_t* cov = f.Coverage.data() + g->Offset;
-        for (int32_t r = 0; r < g->Rows; r++) {
-            const int64_t py = baseline - g->Top + r;
-            if (py < 0 || py >= Height) continue;
-            for (int32_t col = 0; col < g->Width; col++) {
-                const int64_t px = penX + g->Left + col;
-                const uint32_t a = cov[r * g->Width + col];
-                if (a == 0 || px < 0 || px >= Width) continue;
-                uint8_t* p = &pixels_[(size_t(py) * Width + size_t(px)) * 3];
-                if (a == 255) {  // what the blend below gives at full coverage
+        // The glyph's rows and columns that fall on the surface.
+        const int64_t top = baseline - g->Top, left = penX + g->Left;
+        const int64_t r0 = std::max<int64_t>(0, -top), r1 = std::min<int64_t>(g->Rows, Height - top);
+        const int64_t c0 = std::max<int64_t>(0, -left), c1 = std::min<int64_t>(g->Width, Width - left);
+        for (int64_t r = r0; r < r1 && c0 < c1; r++) {
+            const uint8_t* a = cov + r * g->Width + c0;
+            uint8_t* p = &pixels_[(size_t(top + r) * Width + size_t(left + c0)) * 3];
+            for (int64_t col = c0; col < c1; col++, a++, p += 3) {
+                const uint32_t k = *a;
+                if (k == 0) continue;
+                if (k == 255) {  // what the blend below gives at full coverage
                     p[0] = c.R, p[1] = c.G, p[2] = c.B;
                     continue;
                 }
-                p[0] = uint8_t((c.R * a + p[0] * (255 - a) + 127) / 255);
-                p[1] = uint8_t((c.G * a + p[1] * (255 - a) + 127) / 255);
-                p[2] = uint8_t((c.B * a + p[2] * (255 - a) + 127) / 255);
+                p[0] = uint8_t((c.R * k + p[0] * (255 - k) + 127) / 255);
+                p[1] = uint8_t((c.G * k + p[1] * (255 - k) + 127) / 255);
+                p[2] = uint8_t((c.B * k + p[2] * (255 - k) + 127) / 255);
             }
         }
         penX += g->Advance;
