@@ -4,7 +4,8 @@
 #   1. time per tick and share of the 50 ms tick (Google Benchmark);
 #   2. a whole 6000-tick game without input, as whole processes, painted and
 #      unpainted (/usr/bin/time);
-#   3. instructions per tick of the opening's GameTick under callgrind.
+#   3. instructions per tick of GameTick under callgrind, on each starting
+#      state and over a game without input (independent of the load).
 # Extra arguments go to the benchmark binary, e.g. --benchmark_filter=Tick/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
