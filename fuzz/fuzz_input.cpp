@@ -18,25 +18,14 @@
 
 #include "FuzzCommon.h"
 #include "app/Script.h"
-#include "sim/Sim.h"
 
 namespace {
 
 constexpr int64_t MaxTicks = 60;
 
-// GameTick's phases in its order, all but the painting.
+// Timer1Timer without the painting: the simulation phases of the tick.
 void TickWithoutPainting(TForm1& f) {
-    if (!f.world.Running) return;
-    f.FixClientSize();
-    SettleIdle(f.world);
-    CheckDeaths(f.world);
-    AdvanceFrames(f.world);
-    AdvanceTraining(f.world);
-    UpdateCombat(f.world, f.Random);
-    UpdateMovement(f.world);
-    AcquireTargets(f.world);
-    EnemyOrders(f.world);
-    RevealFog(f.world);
+    if (f.world.Running) f.SimulateTick();
 }
 
 class Bytes {
