@@ -4,10 +4,12 @@
 #include <charconv>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
+#include "view/MapView.h"
 #include "view/Png.h"
 
 namespace {
@@ -148,17 +150,48 @@ struct Session {
     const ScriptOptions& options;
     int64_t ticks = 0;  // run so far
 
+    // What the surface shows against what a frame would show now. With
+    // PaintOnlyForFrames the picture of the last tick is painted when a frame
+    // needs it: from the World itself while no event came after that tick,
+    // else from a copy taken before the first such event.
+    enum class Picture { Shown, OfTheWorld, OfTheCopy, Blank };
+    Picture picture = Picture::Shown;
+    World copy{};
+
     void Ticks(int32_t n) {
         int64_t run = n;
         if (options.MaxTicks >= 0) run = std::min(run, std::max<int64_t>(0, options.MaxTicks - ticks));
         for (int64_t i = 0; i < run; i++) {
             ticks++;
-            form.Timer1Timer();
+            if (options.PaintOnlyForFrames) {
+                if (form.world.Running) form.SimulateTick();
+                picture = Picture::OfTheWorld;
+            } else {
+                form.Timer1Timer();
+                picture = Picture::Shown;
+            }
             if (options.AfterEach) options.AfterEach(form.world, true);
         }
     }
+    // Before a mouse or key handler runs.
+    void BeforeEvent() {
+        if (picture != Picture::OfTheWorld) return;
+        copy = form.world;
+        picture = Picture::OfTheCopy;
+    }
     void Event() {
         if (options.AfterEach) options.AfterEach(form.world, false);
+    }
+    // The surface as the window would show it now.
+    const Canvas& Frame() {
+        if (picture == Picture::OfTheWorld) form.PaintFrame();
+        if (picture == Picture::OfTheCopy) PaintFrame(copy, form.Image1, form.ImageList1, form.ImageList2);
+        if (picture == Picture::Blank) {
+            static const Canvas blank;
+            form.Image1 = blank;
+        }
+        picture = Picture::Shown;
+        return form.Image1;
     }
 };
 
@@ -175,6 +208,7 @@ std::string RunLine(Session& session, const ScriptLine& line) {
         if (args != 2) return cmd + " takes two numbers X Y";
         std::string e = ParseInt(words[1], x);
         if (e.empty()) e = ParseInt(words[2], y);
+        if (e.empty()) session.BeforeEvent();
         return e;
     };
 
@@ -204,6 +238,7 @@ std::string RunLine(Session& session, const ScriptLine& line) {
         const std::string& k = words[1];
         if (k.size() != 1 || k[0] < '!' || k[0] > '~')
             return "key takes one printable ASCII character other than space, not " + Quote(k);
+        session.BeforeEvent();
         form.FormKeyPress(k[0]);
         session.Event();
         return "";
@@ -216,9 +251,9 @@ std::string RunLine(Session& session, const ScriptLine& line) {
     if (cmd == "frame") {
         if (args != 1) return "frame takes one path";
         std::string error;
-        bool written = session.options.WriteFrame
-                           ? session.options.WriteFrame(form.Image1, words[1], error)
-                           : WritePng(form.Image1, words[1], error);
+        const Canvas& picture = session.Frame();
+        bool written = session.options.WriteFrame ? session.options.WriteFrame(picture, words[1], error)
+                                                  : WritePng(picture, words[1], error);
         if (!written) return error.empty() ? "cannot write " + Quote(words[1]) : error;
         return "";
     }
@@ -229,9 +264,11 @@ std::string RunLine(Session& session, const ScriptLine& line) {
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options) {
     RecordedClientArea client;
-    TForm1 form(client);
-    form.FormCreate();
+    std::optional<TForm1> own;
+    if (!options.Form) own.emplace(client).FormCreate();
+    TForm1& form = options.Form ? *options.Form : *own;
     Session session{form, out, options};
+    if (options.Form) session.picture = Session::Picture::Blank;
 
     ScriptLine line;
     for (long n = 1; ReadLine(in, line); n++) {

@@ -25,6 +25,16 @@ struct ScriptOptions {
     // Writes the surface for a `frame` line; false with a message on failure.
     // Empty: the PNG writer.
     std::function<bool(const Canvas& canvas, const std::string& path, std::string& error)> WriteFrame;
+    // Paints the picture only when a `frame` line needs it, from the World
+    // as the last tick left it, instead of at the end of every tick: the same
+    // frames for a fraction of the work. The surface is then left as the
+    // last frame line left it, not as the last tick would.
+    bool PaintOnlyForFrames = false;
+    // The main window to run on instead of a new one, for callers that run
+    // many scripts: its World and random source must be as FormCreate leaves
+    // them. A surface left from an earlier run is cleared before a frame
+    // shows it.
+    TForm1* Form = nullptr;
 };
 
 // Runs the script against a main window made as the program makes it (World

@@ -34,6 +34,10 @@ if(KORVANE_FUZZ)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE korvane_app)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    # The target's own code, the checks of the World above all, is the
+    # harness and not what is fuzzed: without coverage and address checks it
+    # costs less, and it does not count its own branches as new ground. The
+    # game's code it calls keeps both.
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link -fno-sanitize=address)
   endforeach()
-  target_compile_options(korvane_fuzz_input PRIVATE -fno-sanitize-coverage=trace-cmp)
 endif()

@@ -4,9 +4,11 @@
 //
 // Painting a frame costs ten times the rest of a tick under the sanitizers
 // and never writes the World, so the ticks here run the phases of GameTick
-// without it, and the picture is painted once after each run of ticks and at
-// the end, from whatever state the input reached. At start-up that tick is
-// shown to leave the World exactly as Timer1Timer does.
+// without it, and the whole picture is painted once, at the end, from
+// whatever state the input reached; the one part of it that mouse events
+// place, the drag rectangle, is drawn after each of them. At start-up that
+// tick is shown to leave the World exactly as Timer1Timer does. Every input
+// plays on one main window, set to its starting point first.
 //
 // The bytes: the first picks the starting point; then each event is one
 // byte, its low three bits the kind and the rest its count or key, followed
@@ -18,6 +20,7 @@
 
 #include "FuzzCommon.h"
 #include "app/Script.h"
+#include "view/MapView.h"
 
 namespace {
 
@@ -123,8 +126,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes bytes(data, size);
     const TForm1& start = Start(bytes.Next() % std::size(StartPoints));
-    NoClientArea client;
-    TForm1 form(client);
+    static NoClientArea client;
+    static TForm1 form(client);
     form.world = start.world;
     form.Random = start.Random;
     WorldWatch watch(form.world);
@@ -133,6 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto event = [&] {
         Checked().Events++;
         Require(watch.AfterEvent(form.world));
+    };
+    auto mouseEvent = [&] {
+        event();
+        PaintDragBox(form.world, form.Image1);
     };
     while (!bytes.Empty()) {
         uint8_t op = bytes.Next();
@@ -145,24 +152,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Checked().Ticks++;
                 Require(watch.AfterTick(form.world));
             }
-            form.PaintFrame();
             break;
         case 2: {
             int32_t x = bytes.Coordinate(), y = bytes.Coordinate();
             form.Image1MouseDown(x, y);
-            event();
+            mouseEvent();
             break;
         }
         case 3: {
             int32_t x = bytes.Coordinate(), y = bytes.Coordinate();
             form.Image1MouseMove(x, y);
-            event();
+            mouseEvent();
             break;
         }
         case 4: {
             int32_t x = bytes.Coordinate(), y = bytes.Coordinate();
             form.Image1MouseUp(x, y);
-            event();
+            mouseEvent();
             break;
         }
         case 5:
@@ -172,11 +178,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 6: {  // a click: move, press and release at one point
             int32_t x = bytes.Coordinate(), y = bytes.Coordinate();
             form.Image1MouseMove(x, y);
-            event();
+            mouseEvent();
             form.Image1MouseDown(x, y);
-            event();
+            mouseEvent();
             form.Image1MouseUp(x, y);
-            event();
+            mouseEvent();
             break;
         }
         default:
