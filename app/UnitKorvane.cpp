@@ -1,7 +1,7 @@
-#include "UnitKorvane.h"
+#include "app/UnitKorvane.h"
 
-#include "../sim/Sim.h"
-#include "../view/MapView.h"
+#include "sim/Sim.h"
+#include "view/MapView.h"
 
 TForm1::TForm1(ClientArea& client) : client_(client) { LoadSprites(ImageList1, ImageList2); }
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Invariants.h"
 #include "app/UnitKorvane.h"
+#include "tests/Invariants.h"
 
 class NoClientArea : public ClientArea {
 public:

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "Fixture.h"
+#include "tests/Fixture.h"
 
 TEST(Movement, HeadingBySignsOfTheDifferences) {
     auto s = Session::Empty();
