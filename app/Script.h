@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "UnitKorvane.h"
+#include "app/UnitKorvane.h"
 
 // The whole World as one JSON object on one line (no newline).
 std::string DumpWorld(const World& w);

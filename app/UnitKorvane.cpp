@@ -1,8 +1,8 @@
-#include "UnitKorvane.h"
+#include "app/UnitKorvane.h"
 
-#include "../sim/Sim.h"
-#include "../view/MapView.h"
-#include "../view/Text.h"
+#include "sim/Sim.h"
+#include "view/MapView.h"
+#include "view/Text.h"
 
 TForm1::TForm1(ClientArea& client, std::shared_ptr<FontCache> fonts)
     : Image1(fonts ? std::move(fonts) : std::make_shared<FontCache>()), client_(client) {

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "../input/Input.h"
-#include "../sim/Random.h"
-#include "../view/Canvas.h"
-#include "../view/Sprites.h"
-#include "../world/World.h"
+#include "input/Input.h"
+#include "sim/Random.h"
+#include "view/Canvas.h"
+#include "view/Sprites.h"
+#include "world/World.h"
 
 // What the main window asks of the real window: its client size.
 class ClientArea {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "Invariants.h"
 #include "app/UnitKorvane.h"
+#include "tests/Invariants.h"
 #include "view/Text.h"
 
 class NoClientArea : public ClientArea {

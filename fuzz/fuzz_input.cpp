@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "FuzzCommon.h"
 #include "app/Script.h"
+#include "fuzz/FuzzCommon.h"
 
 namespace {
 

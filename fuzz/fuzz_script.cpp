@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "FuzzCommon.h"
 #include "app/Script.h"
+#include "fuzz/FuzzCommon.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <utility>
 
-#include "PictureFixture.h"
+#include "tests/PictureFixture.h"
 #include "view/Png.h"
 #include "view/Text.h"
 
