@@ -6,19 +6,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "tests/Invariants.h"
-
-class NoClientArea : public ClientArea {
-public:
-    void SetClientHeight(int32_t) override {}
-    void SetClientWidth(int32_t) override {}
-};
 
 // The World right after FormCreate; the same at every start.
 inline const World& OpeningWorld() {
     static const World opening = [] {
-        NoClientArea client;
+        RecordingClientArea client;
         TForm1 form(client);
         form.FormCreate();
         return form.world;

@@ -3,18 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "sim/Sim.h"
 
-struct RecordedClient : ClientArea {
-    void SetClientHeight(int32_t h) override { height = h, calls += 'h'; }
-    void SetClientWidth(int32_t w) override { width = w, calls += 'w'; }
-    int32_t width = 0, height = 0;
-    std::string calls;
-};
-
 struct Session {
-    RecordedClient client;
+    RecordingClientArea client;
     TForm1 form{client};
     World& w = form.world;
 
