@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Icon.h"
+#include "view/Sprites.h"
 
 static bool WriteRgbaPng(FILE* f, int32_t size, const std::vector<uint8_t>& rgba) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -4,11 +4,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "tests/Invariants.h"
+#include "view/Text.h"
+
+// One font cache for every window of the run: the glyphs are rasterised once,
+// not once an input.
+inline const std::shared_ptr<FontCache>& SharedFonts() {
+    static const auto fonts = std::make_shared<FontCache>();
+    return fonts;
+}
 
 // The World right after FormCreate; the same at every start.
 inline const World& OpeningWorld() {
