@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Icon.h"
-#include "UnitKorvane.h"
+#include "app/Icon.h"
+#include "app/UnitKorvane.h"
 
 namespace {
 
