@@ -8,17 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/RecordingClientArea.h"
 #include "view/Png.h"
 
 namespace {
-
-// The headless window has no real client area; it only remembers the size.
-class RecordedClientArea : public ClientArea {
-public:
-    void SetClientHeight(int32_t h) override { height = h; }
-    void SetClientWidth(int32_t w) override { width = w; }
-    int32_t width = 0, height = 0;
-};
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -228,7 +221,7 @@ std::string RunLine(Session& session, const ScriptLine& line) {
 }  // namespace
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options) {
-    RecordedClientArea client;
+    RecordingClientArea client;
     TForm1 form(client, options.Fonts);
     form.FormCreate();
     Session session{form, out, options};
