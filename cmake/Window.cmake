@@ -1,7 +1,6 @@
 # The game in its window (SDL2), its icon, and its installation as a desktop
 # program: the binary, a .desktop entry and the icon in the hicolor theme.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-include(GNUInstallDirs)
 
 # The icon is drawn from the Baraks sprite, so it follows the art.
 add_library(korvane_icon STATIC app/Icon.cpp)
@@ -29,5 +28,5 @@ foreach(size IN LISTS KORVANE_ICON_SIZES)
 endforeach()
 add_custom_target(korvane-icons ALL DEPENDS ${KORVANE_ICONS})
 
-install(TARGETS korvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS korvane RUNTIME DESTINATION ${KORVANE_INSTALL_BINDIR})
 install(FILES data/korvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
