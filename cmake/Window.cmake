@@ -2,16 +2,13 @@
 # program: the binary, a .desktop entry and the icon in the hicolor theme.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
-# The icon is drawn from the Baraks sprite, so it follows the art.
-add_library(korvane_icon STATIC app/Icon.cpp)
-target_link_libraries(korvane_icon PUBLIC korvane_view)
-
 add_executable(korvane app/main.cpp)
-target_link_libraries(korvane PRIVATE korvane_app korvane_icon PkgConfig::SDL2)
+target_link_libraries(korvane PRIVATE app PkgConfig::SDL2)
 set_target_properties(korvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+# The icon is drawn from the Baraks sprite, so it follows the art.
 add_executable(korvane-icon app/make_icon.cpp)
-target_link_libraries(korvane-icon PRIVATE korvane_icon)
+target_link_libraries(korvane-icon PRIVATE app)
 
 # Whole multiples of the 40-pixel sprite where they fit, 32 sampled down.
 set(KORVANE_ICON_SIZES 32 48 96 128 256)

@@ -3,11 +3,12 @@
 # the processor time it uses (user + system, from /proc/PID/stat) as a share
 # of one core, its resident memory and its threads. The battle is left to
 # run as it opens: the enemy soldiers march and the fighting starts.
-#   scripts/measure-window.sh [SECONDS]     default 20; build first
+#   scripts/measure-window.sh [SECONDS]     default 20; build the dev preset
+#                                           first (scripts/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-game=build/korvane
+game=build/dev/korvane
 [ -x "$game" ] || { echo "no $game: run scripts/build.sh first" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is needed: scripts/deps.sh test" >&2; exit 1; }
 
