@@ -2,7 +2,9 @@
 # xdotool and looked at with ImageMagick; plus the installed desktop files.
 # A test whose tools are missing reports itself skipped (scripts/deps.sh test
 # installs them).
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+if(NOT TARGET PkgConfig::X11)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+endif()
 
 add_executable(korvane-wm-close tests/e2e/wm_close.cpp)
 target_link_libraries(korvane-wm-close PRIVATE PkgConfig::X11)
