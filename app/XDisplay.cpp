@@ -1,4 +1,4 @@
-#include "XDisplay.h"
+#include "app/XDisplay.h"
 
 #include <algorithm>
 #include <cerrno>

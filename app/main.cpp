@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "Icon.h"
-#include "Options.h"
-#include "UnitKorvane.h"
-#include "XDisplay.h"
-#include "view/Text.h"
+#include "app/Icon.h"
+#include "app/Options.h"
+#include "app/UnitKorvane.h"
+#include "app/XDisplay.h"
 
 namespace {
 
@@ -274,7 +273,7 @@ int main(int argc, char** argv) {
     // the window shows, so that no tick waits for them.
     WindowClientArea client(scale);
     TForm1 Form1(client);
-    FindFont("Times New Roman", 15);
+    Form1.LoadAssets();
 
     SDL_Window* window = SDL_CreateWindow(Caption, WindowX, WindowY, ClientWidth * scale, ClientHeight * scale,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);

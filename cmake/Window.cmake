@@ -4,7 +4,6 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 if(NOT TARGET PkgConfig::X11)
   pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 endif()
-include(GNUInstallDirs)
 
 # The icon is drawn from the Baraks sprite, so it follows the art.
 add_library(korvane_icon STATIC app/Icon.cpp)
@@ -33,5 +32,5 @@ foreach(size IN LISTS KORVANE_ICON_SIZES)
 endforeach()
 add_custom_target(korvane-icons ALL DEPENDS ${KORVANE_ICONS})
 
-install(TARGETS korvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS korvane RUNTIME DESTINATION ${KORVANE_INSTALL_BINDIR})
 install(FILES data/korvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
