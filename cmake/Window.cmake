@@ -1,9 +1,13 @@
 # The game in its window (SDL2), its icon, and its installation as a desktop
 # program: the binary, a .desktop entry and the icon in the hicolor theme.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+if(NOT TARGET PkgConfig::X11)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+endif()
 
-add_executable(korvane app/main.cpp)
-target_link_libraries(korvane PRIVATE app PkgConfig::SDL2)
+# The host; what it does on the X connection past SDL is in XDisplay.cpp.
+add_executable(korvane app/main.cpp app/XDisplay.cpp)
+target_link_libraries(korvane PRIVATE app PkgConfig::SDL2 PkgConfig::X11)
 set_target_properties(korvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The icon is drawn from the Baraks sprite, so it follows the art.
