@@ -211,7 +211,8 @@ std::string RunLine(Session& session, const ScriptLine& line) {
         std::string error;
         bool written = session.options.WriteFrame
                            ? session.options.WriteFrame(form.Image1, words[1], error)
-                           : WritePng(form.Image1, words[1], error);
+                           : WritePngFile(words[1], PngPixels{form.Image1.Pixels(), Canvas::Width, Canvas::Height, PngFormat::Rgb},
+                                          error);
         if (!written) return error.empty() ? "cannot write " + Quote(words[1]) : error;
         return "";
     }
