@@ -1,4 +1,4 @@
-#include "Script.h"
+#include "app/Script.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,18 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/RecordingClientArea.h"
 #include "view/MapView.h"
 #include "view/Png.h"
 
 namespace {
-
-// The headless window has no real client area; it only remembers the size.
-class RecordedClientArea : public ClientArea {
-public:
-    void SetClientHeight(int32_t h) override { height = h; }
-    void SetClientWidth(int32_t w) override { width = w; }
-    int32_t width = 0, height = 0;
-};
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -186,9 +179,9 @@ struct Session {
     const Canvas& Frame() {
         if (picture == Picture::OfTheWorld) form.PaintFrame();
         if (picture == Picture::OfTheCopy) PaintFrame(copy, form.Image1, form.ImageList1, form.ImageList2);
-        if (picture == Picture::Blank) {
-            static const Canvas blank;
-            form.Image1 = blank;
+        if (picture == Picture::Blank) {  // black, as a new surface; the painting sets every colour it uses
+            form.Image1.SetBrushColor({0, 0, 0});
+            form.Image1.FillRect(0, 0, Canvas::Width, Canvas::Height);
         }
         picture = Picture::Shown;
         return form.Image1;
@@ -252,8 +245,10 @@ std::string RunLine(Session& session, const ScriptLine& line) {
         if (args != 1) return "frame takes one path";
         std::string error;
         const Canvas& picture = session.Frame();
-        bool written = session.options.WriteFrame ? session.options.WriteFrame(picture, words[1], error)
-                                                  : WritePng(picture, words[1], error);
+        bool written = session.options.WriteFrame
+                           ? session.options.WriteFrame(picture, words[1], error)
+                           : WritePngFile(words[1], PngPixels{picture.Pixels(), Canvas::Width, Canvas::Height, PngFormat::Rgb},
+                                          error);
         if (!written) return error.empty() ? "cannot write " + Quote(words[1]) : error;
         return "";
     }
@@ -263,9 +258,9 @@ std::string RunLine(Session& session, const ScriptLine& line) {
 }  // namespace
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options) {
-    RecordedClientArea client;
+    RecordingClientArea client;
     std::optional<TForm1> own;
-    if (!options.Form) own.emplace(client).FormCreate();
+    if (!options.Form) own.emplace(client, options.Fonts).FormCreate();
     TForm1& form = options.Form ? *options.Form : *own;
     Session session{form, out, options};
     if (options.Form) session.picture = Session::Picture::Blank;

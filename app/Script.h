@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
-#include "UnitKorvane.h"
+#include "app/UnitKorvane.h"
 
 // The whole World as one JSON object on one line (no newline).
 std::string DumpWorld(const World& w);
@@ -35,6 +36,9 @@ struct ScriptOptions {
     // them. A surface left from an earlier run is cleared before a frame
     // shows it.
     TForm1* Form = nullptr;
+    // The fonts the session's window draws with, for a caller that runs many
+    // sessions and loads each font once. Empty: the window's own.
+    std::shared_ptr<FontCache> Fonts;
 };
 
 // Runs the script against a main window made as the program makes it (World

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "Script.h"
+#include "app/Script.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);

@@ -11,27 +11,18 @@
 #include <sstream>
 #include <string>
 
-#include "FuzzCommon.h"
 #include "app/Script.h"
+#include "fuzz/FuzzCommon.h"
 
 namespace {
 
 constexpr int64_t MaxTicks = 20;
 
-// The window all runs play on, and the one it is set back to.
+// The window all runs play on.
 TForm1& Window() {
-    static NoClientArea client;
-    static TForm1 window(client);
+    static RecordingClientArea client;
+    static TForm1 window(client, SharedFonts());
     return window;
-}
-const TForm1& Opening() {
-    static const TForm1* opening = [] {
-        static NoClientArea client;
-        TForm1* f = new TForm1(client);
-        f->FormCreate();
-        return f;
-    }();
-    return *opening;
 }
 
 // Nothing is written: a fuzzed path could name any file. The surface is read
@@ -53,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out, err;
     TForm1& window = Window();
-    window.world = Opening().world;
-    window.Random = Opening().Random;
+    window.world = OpeningWorld();
+    window.Random = Pcg32{};  // as a new window has it: FormCreate draws nothing
     WorldWatch watch(window.world);
 
     ScriptOptions options;

@@ -2,7 +2,7 @@
 // from the frame the unit had, and the computer side's choice of target.
 #include <set>
 
-#include "Fixture.h"
+#include "tests/Fixture.h"
 
 // Two soldiers side by side on an empty map, left to fight it out.
 struct Duel : ::testing::Test {

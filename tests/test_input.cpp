@@ -1,5 +1,5 @@
 // Selecting by drag and click, the armed orders, and the keys.
-#include "Fixture.h"
+#include "tests/Fixture.h"
 
 struct Input : ::testing::Test {
     std::unique_ptr<Session> s = Session::Opening();
