@@ -223,7 +223,7 @@ std::string RunLine(Session& session, const ScriptLine& line) {
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options) {
     RecordingClientArea client;
-    TForm1 form(client, options.Fonts);
+    TForm1 form(client, options.Assets ? *options.Assets : PictureAssets());
     form.FormCreate();
     Session session{form, out, options};
 
