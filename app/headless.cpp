@@ -6,23 +6,23 @@
 #include <fstream>
 #include <iostream>
 
-#include "Script.h"
+#include "app/Options.h"
+#include "app/Script.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    if (argc > 2) {
-        std::cerr << "usage: korvane-headless [SCRIPT]\n";
-        return 2;
-    }
-    if (argc == 2) {
+    RunnerOptions options;
+    if (std::optional<int> status = ParseRunnerOptions(argc, argv, options, std::cout, std::cerr)) return *status;
+    if (options.script) {
+        const std::string& path = *options.script;
         std::error_code ec;
-        if (std::filesystem::is_directory(argv[1], ec)) {
-            std::cerr << argv[1] << ": cannot read the script: it is a directory\n";
+        if (std::filesystem::is_directory(path, ec)) {
+            std::cerr << path << ": cannot read the script: it is a directory\n";
             return 2;
         }
-        std::ifstream file(argv[1], std::ios::binary);
+        std::ifstream file(path, std::ios::binary);
         if (!file) {
-            std::cerr << argv[1] << ": cannot open the script: " << std::strerror(errno) << '\n';
+            std::cerr << path << ": cannot open the script: " << std::strerror(errno) << '\n';
             return 2;
         }
         return RunScript(file, std::cout, std::cerr);

@@ -7,9 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 #include "Icon.h"
 #include "UnitKorvane.h"
+#include "app/Options.h"
+#include "app/Recorder.h"
+#include "app/Replay.h"
 
 namespace {
 
@@ -86,7 +90,16 @@ int Fail(const char* what) {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    // The command line is settled, the replay read and the recording made
+    // before any window opens.
+    GameOptions options;
+    if (std::optional<int> status = ParseGameOptions(argc, argv, options, std::cout, std::cerr)) return *status;
+    Recorder recorder(std::cerr);
+    std::vector<ReplayStep> replay;
+    if (std::optional<int> status = PrepareGame(options, recorder, replay, std::cerr)) return *status;
+    DiscardUnlessPlayed unplayed{recorder};
+
     // The game draws its own picture; a plain window surface is all it needs
     // and costs a fraction of an accelerated renderer. A window like any other
     // for the compositor, too (SDL would ask it to step aside, as for a game
@@ -106,6 +119,7 @@ int main(int, char**) {
     WindowClientArea client(window);
     TForm1 Form1(client);
     Form1.FormCreate();
+    GameDriver game(Form1, recorder.Recording() ? &recorder : nullptr, std::move(replay), std::cout, std::cerr);
 
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, IconSize, IconSize, 32, SDL_PIXELFORMAT_RGBA32)) {
         DrawIcon(Form1.ImageList2, IconSize, static_cast<uint8_t*>(icon->pixels), icon->pitch);
@@ -119,6 +133,8 @@ int main(int, char**) {
 
     if (SDL_AddTimer(TimerPeriodMs, OnTimer, nullptr) == 0) return Fail("cannot start the timer");
     SDL_StartTextInput();
+    game.Start();
+    unplayed.played = true;
     Present(window, image);
 
     // Mouse events belong to Image1: a press counts where it lands on it, and
@@ -129,7 +145,7 @@ int main(int, char**) {
     while (SDL_WaitEvent(&e)) {
         if (e.type == TickEvent) {
             TickQueued = false;
-            Form1.Timer1Timer();
+            game.Timer();
             Present(window, image);
             continue;
         }
@@ -141,6 +157,7 @@ int main(int, char**) {
             // connection of its own: an X error, which would end the program
             // with status 1. The timer thread is stopped before the exit.
             SDL_QuitSubSystem(SDL_INIT_TIMER);
+            game.Close();
             return 0;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -149,22 +166,22 @@ int main(int, char**) {
         case SDL_MOUSEBUTTONDOWN:
             if (buttonsHeld == 0 && !OnImage(e.button.x, e.button.y)) break;
             buttonsHeld++;
-            Form1.Image1MouseDown(e.button.x, e.button.y);
+            game.MouseDown(e.button.x, e.button.y);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.state == 0) buttonsHeld = 0;  // a release that went elsewhere
-            if (buttonsHeld > 0 || OnImage(e.motion.x, e.motion.y)) Form1.Image1MouseMove(e.motion.x, e.motion.y);
+            if (buttonsHeld > 0 || OnImage(e.motion.x, e.motion.y)) game.MouseMove(e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (buttonsHeld == 0) break;
             buttonsHeld--;
-            Form1.Image1MouseUp(e.button.x, e.button.y);
+            game.MouseUp(e.button.x, e.button.y);
             break;
         case SDL_TEXTINPUT:
             // The characters as typed, in UTF-8. The keys of the game are
             // plain letters; a character beyond ASCII can match none of them.
             for (const char* c = e.text.text; *c; c++)
-                if (static_cast<unsigned char>(*c) < 0x80) Form1.FormKeyPress(*c);
+                if (static_cast<unsigned char>(*c) < 0x80) game.Key(*c);
             break;
         default: break;
         }
