@@ -1,4 +1,4 @@
-#include "Script.h"
+#include "app/Script.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../view/Png.h"
+#include "view/Png.h"
 
 namespace {
 
@@ -22,62 +22,39 @@ public:
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-void AppendArray(std::string& o, const int32_t* a, int n) {
+// A flag as true or false, a number (the Kind too) in decimal.
+template <typename T>
+void AppendValue(std::string& o, T v) {
+    if constexpr (FieldTypeOf<T>() == FieldType::Flag) o += v ? "true" : "false";
+    else o += std::to_string(int32_t(v));
+}
+
+template <typename T>
+void AppendArray(std::string& o, const T* a, int32_t n) {
     o += '[';
-    for (int i = 0; i < n; i++) {
+    for (int32_t i = 0; i < n; i++) {
         if (i) o += ',';
-        o += std::to_string(a[i]);
+        AppendValue(o, a[i]);
     }
     o += ']';
 }
-void AppendArray(std::string& o, const uint8_t* a, int n) {
-    o += '[';
-    for (int i = 0; i < n; i++) {
-        if (i) o += ',';
-        o += std::to_string(a[i]);
-    }
-    o += ']';
-}
-void AppendArray(std::string& o, const bool* a, int n) {
-    o += '[';
-    for (int i = 0; i < n; i++) {
-        if (i) o += ',';
-        o += a[i] ? "true" : "false";
-    }
-    o += ']';
-}
-void AppendValue(std::string& o, int32_t v) { o += std::to_string(v); }
-void AppendValue(std::string& o, bool v) { o += v ? "true" : "false"; }
 
 }  // namespace
 
 std::string DumpWorld(const World& w) {
     std::string o = "{";
     bool first = true;
-    auto key = [&](const char* name) {
-        if (!first) o += ',';
-        first = false;
-        o += '"';
-        o += name;
-        o += "\":";
-    };
-#define SLOTS(f) key(#f), AppendArray(o, w.f, SlotCount)
-#define FOG(f) key(#f), AppendArray(o, w.f, FogCellCount)
-#define SCALAR(f) key(#f), AppendValue(o, w.f)
-    SLOTS(PosX); SLOTS(PosY); SLOTS(DestX); SLOTS(DestY); SLOTS(DrawX); SLOTS(DrawY);
-    SLOTS(Facing); SLOTS(Selected); SLOTS(CellsWide); SLOTS(CellsHigh); SLOTS(Kind);
-    SLOTS(InUse); SLOTS(Life); SLOTS(MaxLife); SLOTS(DamageMin); SLOTS(DamageMax);
-    SLOTS(Armor); SLOTS(Speed); SLOTS(Sight); SLOTS(State); SLOTS(Frame); SLOTS(FrameCount);
-    SLOTS(Animating); SLOTS(TurnClockwise); SLOTS(TrainProgress); SLOTS(TrainTime);
-    SLOTS(TrainActive); SLOTS(Target);
-    FOG(FogX); FOG(FogY); FOG(Fogged);
-    SLOTS(Enemy); SLOTS(Building);
-    SCALAR(Gold); SCALAR(CommandMode); SCALAR(MouseInMap); SCALAR(MouseHeld);
-    SCALAR(DragStartX); SCALAR(DragStartY); SCALAR(MouseX); SCALAR(MouseY);
-    SCALAR(CellSize); SCALAR(LastSlot); SCALAR(Running);
-#undef SLOTS
-#undef FOG
-#undef SCALAR
+    ForEachField(
+        [&](const char* name, int32_t length, bool array, const auto* values) {
+            if (!first) o += ',';
+            first = false;
+            o += '"';
+            o += name;
+            o += "\":";
+            if (array) AppendArray(o, values, length);
+            else AppendValue(o, values[0]);
+        },
+        w);
     o += '}';
     return o;
 }
@@ -323,7 +300,7 @@ void SendEvent(TForm1& form, ScriptCommand::Op op, int32_t x, int32_t y) {
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options) {
     RecordedClientArea client;
-    TForm1 form(client);
+    TForm1 form(client, options.Fonts);
     form.FormCreate();
     Session session{form, out, options};
 

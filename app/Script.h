@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
-#include "UnitKorvane.h"
+#include "app/UnitKorvane.h"
 
 // The whole World as one JSON object on one line (no newline).
 std::string DumpWorld(const World& w);
@@ -53,6 +54,9 @@ struct ScriptOptions {
     // Writes the surface for a `frame` line; false with a message on failure.
     // Empty: the PNG writer.
     std::function<bool(const Canvas& canvas, const std::string& path, std::string& error)> WriteFrame;
+    // The fonts the session's window draws with, for a caller that runs many
+    // sessions and loads each font once. Empty: the window's own.
+    std::shared_ptr<FontCache> Fonts;
 };
 
 // Runs the script against a main window made as the program makes it (World

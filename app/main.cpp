@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "Icon.h"
-#include "UnitKorvane.h"
+#include "app/Icon.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
 #include "app/Replay.h"
+#include "app/UnitKorvane.h"
 
 namespace {
 

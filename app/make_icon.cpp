@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Icon.h"
+#include "app/Icon.h"
+#include "view/Sprites.h"
 
 static bool WriteRgbaPng(FILE* f, int32_t size, const std::vector<uint8_t>& rgba) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -1,4 +1,4 @@
-#include "Scenarios.h"
+#include "bench/Scenarios.h"
 
 GameState Capture(const TForm1& form) { return GameState{form.world, form.Random}; }
 

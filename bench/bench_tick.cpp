@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "Scenarios.h"
+#include "bench/Scenarios.h"
 #include "sim/Sim.h"
 
 namespace {

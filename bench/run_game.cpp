@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Scenarios.h"
+#include "bench/Scenarios.h"
 
 static uint64_t Checksum(const void* data, size_t size, uint64_t h = 1469598103934665603ULL) {
     const unsigned char* p = static_cast<const unsigned char*>(data);

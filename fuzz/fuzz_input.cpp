@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "FuzzCommon.h"
 #include "app/Script.h"
+#include "fuzz/FuzzCommon.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes bytes(data, size);
     const TForm1& start = Start(bytes.Next() % std::size(StartPoints));
     NoClientArea client;
-    TForm1 form(client);
+    TForm1 form(client, SharedFonts());
     form.world = start.world;
     form.Random = start.Random;
     WorldWatch watch(form.world);

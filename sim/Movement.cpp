@@ -1,5 +1,5 @@
 // Stepping cell by cell toward the destination, around whatever is in the way.
-#include "Sim.h"
+#include "sim/Sim.h"
 
 // Compared rather than subtracted: a destination can be any snapped click.
 static int32_t Order(int32_t from, int32_t to) { return (to > from) - (to < from); }

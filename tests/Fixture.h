@@ -3,8 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/UnitKorvane.h"
 #include "sim/Sim.h"
+#include "view/Text.h"
+
+// One font cache for every window the tests make: the glyphs are rasterised
+// once for the whole run.
+inline const std::shared_ptr<FontCache>& TestFonts() {
+    static const auto fonts = std::make_shared<FontCache>();
+    return fonts;
+}
 
 struct RecordedClient : ClientArea {
     void SetClientHeight(int32_t h) override { height = h, calls += 'h'; }
@@ -15,7 +25,7 @@ struct RecordedClient : ClientArea {
 
 struct Session {
     RecordedClient client;
-    TForm1 form{client};
+    TForm1 form{client, TestFonts()};
     World& w = form.world;
 
     // The opening, as the program starts.

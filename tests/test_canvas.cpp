@@ -10,7 +10,7 @@
 #include <set>
 #include <utility>
 
-#include "PictureFixture.h"
+#include "tests/PictureFixture.h"
 #include "view/Png.h"
 #include "view/Text.h"
 
@@ -189,10 +189,11 @@ TEST(Canvas, DrawPutsOnlyTheOpaquePixelsOfTheImage) {
 }
 
 TEST(Text, TheGameFontIsFoundOnceAndHasACharacterHeightOfTwentyPixels) {
-    const Font* f = FindFont("Times New Roman", 15);
+    FontCache fonts;
+    const Font* f = fonts.Find("Times New Roman", 15);
     ASSERT_NE(f, nullptr) << "no font: install fonts-liberation";
     EXPECT_EQ(f->PixelHeight, 20);
-    EXPECT_EQ(FindFont("Times New Roman", 15), f);  // cached, not loaded again
+    EXPECT_EQ(fonts.Find("Times New Roman", 15), f);  // cached, not loaded again
     EXPECT_GE(f->Ascent, 15);
     EXPECT_LE(f->Ascent, 19);
     const Glyph* H = f->Find('H');
@@ -203,21 +204,35 @@ TEST(Text, TheGameFontIsFoundOnceAndHasACharacterHeightOfTwentyPixels) {
     EXPECT_EQ(f->Find('\n'), nullptr);
 }
 
+// A cache shared by several surfaces (and copies of a surface) loads each font
+// once for all of them; a surface with a cache of its own loads its own.
+TEST(Text, SurfacesSharingACacheShareItsFonts) {
+    auto shared = std::make_shared<FontCache>();
+    Canvas a(shared), b(shared), own;
+    const Font* f = a.LoadFont("Times New Roman", 15);
+    ASSERT_NE(f, nullptr) << "no font: install fonts-liberation";
+    EXPECT_EQ(b.LoadFont("Times New Roman", 15), f);
+    EXPECT_EQ(Canvas(a).LoadFont("Times New Roman", 15), f);
+    const Font* mine = own.LoadFont("Times New Roman", 15);
+    EXPECT_NE(mine, f);
+    EXPECT_EQ(own.LoadFont("Times New Roman", 15), mine);
+}
+
 // The glyphs of a text lie in its line below the given point, blended from
 // what lay below towards the font colour; everything else keeps its colour,
 // also between the glyphs, since there is no text background.
 TEST(Text, GlyphsBlendOverWhatLiesBelowInsideTheirLine) {
     const Rgb brown{128, 64, 0}, yellow{255, 255, 0};
     Canvas c;
-    std::vector<TextDrawn> log;
-    c.TextLog = &log;
+    TextLog log;
+    c.SetTextSink(&log);
     c.SetBrushColor(brown);
     c.FillRect(0, 0, 530, 340);
     c.SetBrushClear();
     c.SetFont("Times New Roman", 15);
     c.SetFontColor(yellow);
     c.TextOut(341, 40, "Gold 2000");
-    EXPECT_EQ(log, (std::vector<TextDrawn>{{341, 40, "Gold 2000", yellow}}));
+    EXPECT_EQ(log.Texts, (std::vector<TextDrawn>{{341, 40, "Gold 2000", yellow}}));
 
     int touched = 0, full = 0, maxX = 0;
     for (int32_t y = 0; y < Canvas::Height; y++)

@@ -1,8 +1,8 @@
 // The fast forms of the tick against the plain ones. Some phases answer their
-// questions faster than the rules put them (an occupancy map of the squares
-// for Blocked, sight squares marked once for the fog, the living enemies
-// listed once for AcquireTargets). The rules in their plain form live here,
-// and long seeded sessions, driven through the window's handlers with random
+// questions without scanning every slot for each one (an occupancy map of the
+// squares for Blocked, sight squares marked once for the fog, the living
+// enemies listed once for AcquireTargets). Here are those phases written the
+// plain way, one slot scan per question, and long seeded sessions, driven through the window's handlers with random
 // drags, clicks and keys, compare the whole World after every tick. The
 // canvas fills, lines and sprites are stored many pixels at a time; they are
 // compared with plain pixel-by-pixel forms on random operations.
@@ -19,7 +19,7 @@
 
 namespace {
 
-// ---- The plain forms, as the rules are written -------------------------------
+// ---- The plain forms: one scan of the slots per question -------------------
 
 bool PlainBlocked(const World& w, int32_t x, int32_t y) {
     int32_t sx = Snap(w, x), sy = Snap(w, y);
@@ -129,33 +129,20 @@ void PlainSimulation(World& w, Pcg32& rng) {
 
 // ---- Comparing two Worlds, field by field -------------------------------------
 
-template <typename T, size_t N>
-void CompareArray(std::ostringstream& diff, const char* name, const T (&a)[N], const T (&b)[N]) {
-    for (size_t i = 0; i < N; i++)
-        if (a[i] != b[i]) {
-            diff << ' ' << name << '[' << i << "] " << int64_t(a[i]) << " vs " << int64_t(b[i]);
-            return;
-        }
-}
-
 // Empty when the two are the same, else the first difference of each field.
 std::string Differences(const World& a, const World& b) {
     std::ostringstream d;
-#define ARRAY(f) CompareArray(d, #f, a.f, b.f)
-#define SCALAR(f) \
-    if (a.f != b.f) d << ' ' << #f << ' ' << int64_t(a.f) << " vs " << int64_t(b.f)
-    ARRAY(PosX); ARRAY(PosY); ARRAY(DestX); ARRAY(DestY); ARRAY(DrawX); ARRAY(DrawY);
-    ARRAY(Facing); ARRAY(Selected); ARRAY(CellsWide); ARRAY(CellsHigh); ARRAY(Kind);
-    ARRAY(InUse); ARRAY(Life); ARRAY(MaxLife); ARRAY(DamageMin); ARRAY(DamageMax);
-    ARRAY(Armor); ARRAY(Speed); ARRAY(Sight); ARRAY(State); ARRAY(Frame); ARRAY(FrameCount);
-    ARRAY(Animating); ARRAY(TurnClockwise); ARRAY(TrainProgress); ARRAY(TrainTime);
-    ARRAY(TrainActive); ARRAY(Target); ARRAY(FogX); ARRAY(FogY); ARRAY(Fogged);
-    ARRAY(Enemy); ARRAY(Building);
-    SCALAR(Gold); SCALAR(CommandMode); SCALAR(MouseInMap); SCALAR(MouseHeld);
-    SCALAR(DragStartX); SCALAR(DragStartY); SCALAR(MouseX); SCALAR(MouseY);
-    SCALAR(CellSize); SCALAR(LastSlot); SCALAR(Running);
-#undef ARRAY
-#undef SCALAR
+    ForEachField(
+        [&](const char* name, int32_t length, bool array, const auto* x, const auto* y) {
+            for (int32_t i = 0; i < length; i++)
+                if (x[i] != y[i]) {
+                    d << ' ' << name;
+                    if (array) d << '[' << i << ']';
+                    d << ' ' << int64_t(x[i]) << " vs " << int64_t(y[i]);
+                    return;
+                }
+        },
+        a, b);
     return d.str();
 }
 

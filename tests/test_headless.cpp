@@ -71,6 +71,7 @@ struct Launch {
     std::string stdinText;
     long fileSizeLimit = -1;        // bytes a written file may reach; -1: none
     std::string stdoutTo = "";      // a file for stdout instead of the one read back
+    std::vector<std::pair<std::string, std::string>> env = {};  // set for the run
 };
 
 // Runs the runner in dir with the given arguments and stdin; its stdout and
@@ -93,6 +94,7 @@ Outcome RunHeadless(const fs::path& dir, const Launch& launch) {
             rlimit lim{rlim_t(launch.fileSizeLimit), rlim_t(launch.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &lim);
         }
+        for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(KORVANE_HEADLESS)};
         for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -320,6 +322,39 @@ TEST(Headless, TheSameScriptGivesTheSameBytesEveryTime) {
     const std::string png = ReadAll(a.Dir() / "end.png");
     EXPECT_GT(png.size(), 1000u);
     EXPECT_TRUE(png == ReadAll(b.Dir() / "end.png")) << "the two frames differ";
+}
+
+// Run twice: with the fonts of the machine, and with a font configuration
+// that knows no font at all, where one line on stderr says so and the game
+// goes on without text.
+TEST(Headless, FrameWritesThePictureAndGoesOnWithoutAFont) {
+    Scratch scratch;
+    const fs::path dir = scratch.Dir();
+    WriteAll(dir / "empty.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    for (bool fonts : {true, false}) {
+        SCOPED_TRACE(fonts ? "with fonts" : "without fonts");
+        const std::string png = fonts ? "a.png" : "b.png";
+        Launch launch{{}, "tick\ntick\nframe " + png + "\n"};
+        if (!fonts) launch.env = {{"FONTCONFIG_FILE", (dir / "empty.conf").string()}, {"XDG_CACHE_HOME", dir.string()}};
+        const Outcome o = RunHeadless(dir, launch);
+        ASSERT_EQ(o.status, 0) << o.err;
+        const std::string line =
+            "korvane: no usable font found for \"Times New Roman\" 15 pt; the game goes on without text\n";
+        const size_t at = o.err.find(line);
+        if (fonts) EXPECT_EQ(at, std::string::npos) << o.err;
+        else {
+            EXPECT_NE(at, std::string::npos) << o.err;
+            EXPECT_EQ(o.err.find("korvane:", at + 1), std::string::npos) << "said once, over two ticks";
+        }
+        const std::string bytes = ReadAll(dir / png);
+        ASSERT_GT(bytes.size(), 33u);
+        EXPECT_EQ(bytes.substr(1, 3), "PNG");
+        EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+        EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x02\x12\0\0\x01\x54", 8));  // 530 x 340
+        EXPECT_EQ(int(bytes[24]), 8);  // 8 bits
+        EXPECT_EQ(int(bytes[25]), 2);  // RGB
+    }
+    EXPECT_NE(ReadAll(dir / "a.png"), ReadAll(dir / "b.png"));  // the gold is drawn only with a font
 }
 
 // The fuzzers run scripts with a budget of ticks: the ticks beyond it are

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "Invariants.h"
 #include "app/UnitKorvane.h"
 #include "sim/Sim.h"
+#include "tests/Invariants.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The timer, the order of the phases, and whole games.
-#include "Fixture.h"
+#include "tests/Fixture.h"
 
 TEST(Tick, NothingAtAllBeforeFormCreate) {
     Session s;

@@ -1,5 +1,5 @@
 // The World, spawning, the opening and the grid queries.
-#include "Fixture.h"
+#include "tests/Fixture.h"
 
 TEST(Snap, TruncatesTowardZeroToACell) {
     World w;

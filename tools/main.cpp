@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Sheets.h"
+#include "tools/Sheets.h"
 
 namespace {
 

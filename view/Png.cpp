@@ -1,4 +1,4 @@
-#include "Png.h"
+#include "view/Png.h"
 
 #include <png.h>
 #include <sys/stat.h>

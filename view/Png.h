@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Canvas.h"
+#include "view/Canvas.h"
 
 // Writes the whole surface to path; on failure returns false with a message
 // in error and leaves no file behind.

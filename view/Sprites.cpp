@@ -1,12 +1,12 @@
 // The choice of image for a unit and the decoding of the built-in sheets.
-#include "Sprites.h"
+#include "view/Sprites.h"
 
 #include <png.h>
 
 #include <cstddef>
 #include <cstring>
 
-#include "../world/World.h"
+#include "world/World.h"
 
 // The sheets' PNG files, built into the program (see cmake/Assets.cmake).
 extern const unsigned char KorvaneUnitsPng[], KorvaneUnitsMaskPng[];
@@ -100,27 +100,11 @@ SpriteList CutSheet(const Decoded& sheet, const Decoded& mask, int32_t width, in
     return list;
 }
 
-struct Sheets {
-    SpriteList List1, List2;
-};
-
-// Decoded at the first call and kept for the life of the process.
-const Sheets& BuiltInSheets() {
-    static const Sheets sheets = [] {
-        Sheets s;
-        s.List1 = CutSheet(DecodePng(KorvaneUnitsPng, KorvaneUnitsPngSize),
-                           DecodePng(KorvaneUnitsMaskPng, KorvaneUnitsMaskPngSize), 20, 20, 44);
-        s.List2 = CutSheet(DecodePng(KorvaneBaraksPng, KorvaneBaraksPngSize),
-                           DecodePng(KorvaneBaraksMaskPng, KorvaneBaraksMaskPngSize), 40, 40, 4);
-        return s;
-    }();
-    return sheets;
-}
-
 }  // namespace
 
 void LoadSprites(SpriteList& imageList1, SpriteList& imageList2) {
-    const Sheets& sheets = BuiltInSheets();
-    imageList1 = sheets.List1;
-    imageList2 = sheets.List2;
+    imageList1 = CutSheet(DecodePng(KorvaneUnitsPng, KorvaneUnitsPngSize),
+                          DecodePng(KorvaneUnitsMaskPng, KorvaneUnitsMaskPngSize), 20, 20, 44);
+    imageList2 = CutSheet(DecodePng(KorvaneBaraksPng, KorvaneBaraksPngSize),
+                          DecodePng(KorvaneBaraksMaskPng, KorvaneBaraksMaskPngSize), 40, 40, 4);
 }

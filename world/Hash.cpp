@@ -17,10 +17,6 @@ struct Fnv {
     }
     void Add(bool v) { Byte(v ? 1 : 0); }
     void Add(uint8_t v) { Byte(v); }
-    template <class T, int N>
-    void Add(const T (&a)[N]) {
-        for (const T& v : a) Add(v);
-    }
 };
 
 }  // namespace
@@ -33,17 +29,11 @@ uint64_t Fnv1a(const void* bytes, size_t count, uint64_t hash) {
 
 uint64_t HashWorld(const World& w, uint64_t randomState) {
     Fnv f;
-    f.Add(w.PosX), f.Add(w.PosY), f.Add(w.DestX), f.Add(w.DestY), f.Add(w.DrawX), f.Add(w.DrawY);
-    f.Add(w.Facing), f.Add(w.Selected), f.Add(w.CellsWide), f.Add(w.CellsHigh), f.Add(w.Kind);
-    f.Add(w.InUse), f.Add(w.Life), f.Add(w.MaxLife), f.Add(w.DamageMin), f.Add(w.DamageMax);
-    f.Add(w.Armor), f.Add(w.Speed), f.Add(w.Sight), f.Add(w.State), f.Add(w.Frame), f.Add(w.FrameCount);
-    f.Add(w.Animating), f.Add(w.TurnClockwise), f.Add(w.TrainProgress), f.Add(w.TrainTime);
-    f.Add(w.TrainActive), f.Add(w.Target);
-    f.Add(w.FogX), f.Add(w.FogY), f.Add(w.Fogged);
-    f.Add(w.Enemy), f.Add(w.Building);
-    f.Add(w.Gold), f.Add(w.CommandMode), f.Add(w.MouseInMap), f.Add(w.MouseHeld);
-    f.Add(w.DragStartX), f.Add(w.DragStartY), f.Add(w.MouseX), f.Add(w.MouseY);
-    f.Add(w.CellSize), f.Add(w.LastSlot), f.Add(w.Running);
+    ForEachField(
+        [&f](const char*, int32_t n, bool, const auto* a) {
+            for (int32_t i = 0; i < n; i++) f.Add(a[i]);
+        },
+        w);
     f.Add(randomState);
     return f.h;
 }

@@ -1,5 +1,5 @@
 // Unit kinds, spawning and the opening set-up.
-#include "World.h"
+#include "world/World.h"
 
 int32_t FreeSlot(const World& w) {
     for (int32_t s = 0; s <= w.LastSlot; s++)
