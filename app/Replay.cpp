@@ -55,8 +55,13 @@ void GameDriver::Timer() {
     Tick();
     if (++ticked_ == replay_[next_].x) next_++, ticked_ = 0;
     PlayUpToTick();
-    if (!Replaying())
-        out_ << "korvane: the replay is over after tick " << ticks_ << "; the game is live" << std::endl;
+    justOver_ = !Replaying();
+}
+
+void GameDriver::Shown() {
+    if (!justOver_) return;
+    justOver_ = false;
+    out_ << "korvane: the replay is over after tick " << ticks_ << "; the game is live" << std::endl;
 }
 
 void GameDriver::MouseDown(int32_t x, int32_t y) {

@@ -40,6 +40,10 @@ public:
     void Start();
     // One timer event: one tick, of the replay while it plays.
     void Timer();
+    // The picture of the last timer event is on the screen: when that was
+    // the replay's last tick, out hears so now, so that whoever watches for
+    // it finds that very picture.
+    void Shown();
     // The player's events: ignored while a replay plays.
     void MouseDown(int32_t x, int32_t y);
     void MouseMove(int32_t x, int32_t y);
@@ -61,6 +65,7 @@ private:
     size_t next_ = 0;     // the step due
     int32_t ticked_ = 0;  // ticks of that step already run, when it is a tick
     int64_t ticks_ = 0;   // timer events handed on
+    bool justOver_ = false;  // the last timer event played the replay's last tick
     std::ostream& out_;
     std::ostream& err_;
 };

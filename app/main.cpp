@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
             TickQueued = false;
             game.Timer();
             Present(window, image);
+            game.Shown();
             continue;
         }
         switch (e.type) {

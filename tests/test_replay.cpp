@@ -351,6 +351,8 @@ TEST(Replay, OneTickPerTimerEventThenTheGameIsLive) {
     EXPECT_EQ(game.out.str(), "");
     game.Ticks(1);
     EXPECT_FALSE(d.Replaying());
+    EXPECT_EQ(game.out.str(), "") << "told once the picture is shown";
+    d.Shown();
     EXPECT_EQ(w.DestY[0], 120) << "the order after the last tick was given";
     EXPECT_EQ(game.out.str(), "korvane: the replay is over after tick 3; the game is live\n");
     d.Key('o');
@@ -409,6 +411,24 @@ TEST(Replay, AMalformedScriptIsRefusedWhole) {
         std::istringstream in(c.script);
         EXPECT_EQ(LoadReplay(in, steps), c.error);
     }
+}
+
+// ---- The committed recordings ---------------------------------------------
+
+// Each is a game whose every hash this build must reproduce: one played in
+// the window, the scripted sessions, a whole game without input.
+TEST(Recordings, EveryCommittedRecordingHoldsToItsLastHash) {
+    int played = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(KORVANE_SOURCE_DIR) / "tests" / "recordings")) {
+        if (e.path().extension() != ".txt") continue;
+        SCOPED_TRACE(e.path().filename().string());
+        const std::string text = ReadAll(e.path());
+        EXPECT_NE(text.find("\nhash "), std::string::npos) << "a recording without a check";
+        const Played p = PlayWithRunner(text);
+        EXPECT_EQ(p.status, 0) << p.err;
+        played++;
+    }
+    EXPECT_GE(played, 2);
 }
 
 // ---- The game's command line ----------------------------------------------

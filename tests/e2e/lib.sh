@@ -10,6 +10,7 @@
 #
 # The tests are told where the programs are by the environment:
 #   KORVANE           the game
+#   KORVANE_HEADLESS  the headless runner
 #   KORVANE_WM_CLOSE  the helper that sends WM_DELETE_WINDOW
 set -uo pipefail
 
@@ -64,9 +65,10 @@ start_x() {
     fail "Xvfb did not start"
 }
 
-# Starts the game and waits for its window to be mapped; sets GAME_PID, WID.
+# Starts the game with the options given and waits for its window to be
+# mapped; sets GAME_PID, WID. Its stdout goes to $GAME_OUT when that is set.
 start_game() {
-    "$KORVANE" >"$WORK/game.out" 2>"$WORK/game.err" &
+    "$KORVANE" "$@" >"${GAME_OUT:-$WORK/game.out}" 2>"$WORK/game.err" &
     GAME_PID=$!
     local i
     for ((i = 0; i < 200; i++)); do
