@@ -9,3 +9,6 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 # then half a minute of fuzzing for each fuzz target.
 scripts/sanitize.sh
 scripts/fuzz.sh 30
+# The Debian package: built, inspected, and (as root) installed and removed.
+deb=$(scripts/package.sh)
+tests/package/package.sh "$deb"

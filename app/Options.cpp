@@ -1,138 +1,169 @@
 #include "app/Options.h"
 
-#include <ostream>
+#include <charconv>
 #include <string_view>
 
+#include "world/World.h"
+
 #ifndef KORVANE_VERSION
-#error "the build gives the version as KORVANE_VERSION"
+#define KORVANE_VERSION "unknown"
 #endif
-const char* const ProgramVersion = KORVANE_VERSION;
 
 namespace {
 
-constexpr char GameUsage[] =
-    "usage: korvane [--record FILE] [--replay FILE]\n"
-    "The game in its window.\n"
-    "\n"
-    "  --record FILE  write the game as it is played to FILE, a new file, as a\n"
-    "                 script of korvane-headless with a check of the game's\n"
-    "                 hash every 100 ticks and at the close\n"
-    "  --replay FILE  play the script FILE in the window in real time, the\n"
-    "                 player's mouse and keys ignored; then the game goes on\n"
-    "                 live from where it left off\n"
-    "  --help         show this and leave\n"
-    "  --version      show the version and leave\n";
+// A whole number from 1 to MaxScale, written plainly ("3", not "+3" or "03").
+bool ParseScale(std::string_view text, int32_t& scale) {
+    if (text.empty() || text[0] < '1' || text[0] > '9') return false;
+    int32_t n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if (n < 1 || n > Options::MaxScale) return false;
+    scale = n;
+    return true;
+}
 
-constexpr char RunnerUsage[] =
-    "usage: korvane-headless [SCRIPT]\n"
-    "Plays a scripted session of the game without a window, the script read\n"
-    "from the file SCRIPT or from stdin. One command a line; blank lines and\n"
-    "lines starting with # are ignored:\n"
-    "\n"
-    "  tick [N]    N timer events (default 1)\n"
-    "  down X Y    mouse button down at surface pixel X, Y\n"
-    "  move X Y    mouse move to X, Y\n"
-    "  up X Y      mouse button up at X, Y\n"
-    "  key C       the key press of the one character C\n"
-    "  dump        print the whole World as one JSON object on one line\n"
-    "  frame PATH  write the 530 x 340 picture as an RGB PNG file\n"
-    "  hash        print the hash of the game's state\n"
-    "  hash H      check that the hash is H (16 hexadecimal digits)\n"
-    "\n"
-    "Exit status: 0 when every line ran, 2 at a bad line or file, 3 at a hash\n"
-    "that does not hold.\n"
-    "\n"
-    "  --help      show this and leave\n"
-    "  --version   show the version and leave\n";
-
-// Walks the arguments: --help and --version answer at once; an option that
-// takes a value takes the next argument or the part after '='.
-struct Arguments {
-    const char* program;
-    int argc;
-    const char* const* argv;
-    std::ostream& err;
-    int i = 1;
-
-    std::optional<int> Refuse(const std::string& what) {
-        err << program << ": " << what << " (see " << program << " --help)\n";
-        return 2;
-    }
-    // Sets value from an option NAME given as "NAME V" or "NAME=V"; false
-    // when the argument is not NAME at all. bad is set when it is NAME but
-    // has no value or comes twice.
-    bool Value(std::string_view arg, std::string_view name, std::string& value, std::optional<int>& bad) {
-        if (arg.substr(0, name.size()) != name) return false;
-        std::string_view rest = arg.substr(name.size());
-        if (!rest.empty() && rest[0] != '=') return false;
-        std::string v;
-        if (!rest.empty()) {
-            v = rest.substr(1);
-        } else if (i + 1 < argc) {
-            v = argv[++i];
-        } else {
-            bad = Refuse(std::string(name) + " takes a FILE");
-            return true;
+// Quoted, and cut short, for a message of one line whatever was typed.
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    size_t shown = 0;
+    for (unsigned char c : text) {
+        if (++shown > 40) {
+            out += "...";
+            break;
         }
-        if (v.empty()) bad = Refuse(std::string(name) + " takes a FILE, not an empty name");
-        else if (!value.empty()) bad = Refuse(std::string(name) + " is given twice");
-        else value = v;
-        return true;
+        if (c < 0x20 || c == 0x7f) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else {
+            out += char(c);
+        }
     }
-};
+    return out + "\"";
+}
 
 }  // namespace
 
-std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptions& options, std::ostream& out,
-                                    std::ostream& err) {
-    Arguments a{"korvane", argc, argv, err};
-    for (; a.i < argc; a.i++) {
-        std::string_view arg = argv[a.i];
-        std::optional<int> bad;
-        if (arg == "--help") {
-            out << GameUsage;
-            return 0;
+bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; i++) {
+        std::string_view arg = argv[i];
+        std::string_view name = arg, value;
+        bool hasValue = false;
+        if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            hasValue = true;
         }
-        if (arg == "--version") {
-            out << "korvane " << ProgramVersion << '\n';
-            return 0;
+        if (name == "--help" || name == "-h") {
+            if (hasValue) return error = "--help takes no value", false;
+            options.Help = true;
+        } else if (name == "--version") {
+            if (hasValue) return error = "--version takes no value", false;
+            options.Version = true;
+        } else if (name == "--scale") {
+            if (!hasValue) {
+                if (i + 1 >= argc) return error = "--scale needs a value: 1 to 8, or auto", false;
+                value = argv[++i];
+            }
+            if (value == "auto") {
+                options.ScaleAuto = true;
+                options.Scale = 1;
+            } else if (ParseScale(value, options.Scale)) {
+                options.ScaleAuto = false;
+            } else {
+                return error = "--scale takes 1 to 8, or auto, not " + Quoted(value), false;
+            }
+        } else if (name == "--record" || name == "--replay") {
+            if (!hasValue) {
+                if (i + 1 >= argc) return error = std::string(name) + " needs a FILE", false;
+                value = argv[++i];
+            }
+            if (value.empty()) return error = std::string(name) + " needs a FILE, not an empty name", false;
+            // Two recordings, or two replays, are no game that could be.
+            std::string& file = name == "--record" ? options.Record : options.Replay;
+            if (!file.empty()) return error = std::string(name) + " is given twice", false;
+            file = value;
+        } else {
+            return error = "unknown option " + Quoted(arg) + " (korvane --help lists the options)", false;
         }
-        if (a.Value(arg, "--record", options.record, bad) || a.Value(arg, "--replay", options.replay, bad)) {
-            if (bad) return bad;
-            continue;
-        }
-        if (arg.size() > 1 && arg[0] == '-') return a.Refuse("unknown option '" + std::string(arg) + "'");
-        return a.Refuse("unexpected argument '" + std::string(arg) + "'");
     }
-    return std::nullopt;
+    return true;
 }
 
-std::optional<int> ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options, std::ostream& out,
-                                      std::ostream& err) {
-    Arguments a{"korvane-headless", argc, argv, err};
+bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options, std::string& error) {
     bool optionsOver = false;  // after "--" every argument is a script
-    int scripts = 0;
-    for (; a.i < argc; a.i++) {
-        std::string_view arg = argv[a.i];
+    for (int i = 1; i < argc; i++) {
+        std::string_view arg = argv[i];
         if (!optionsOver && arg == "--") {
             optionsOver = true;
-            continue;
+        } else if (!optionsOver && (arg == "--help" || arg == "-h")) {
+            options.Help = true;
+        } else if (!optionsOver && arg == "--version") {
+            options.Version = true;
+        } else if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
+            return error = "unknown option " + Quoted(arg) + " (korvane-headless --help lists the options)", false;
+        } else if (options.Script) {
+            return error = "usage: korvane-headless [SCRIPT]", false;
+        } else {
+            options.Script = std::string(arg);
         }
-        if (!optionsOver && arg == "--help") {
-            out << RunnerUsage;
-            return 0;
-        }
-        if (!optionsOver && arg == "--version") {
-            out << "korvane-headless " << ProgramVersion << '\n';
-            return 0;
-        }
-        if (!optionsOver && arg.size() > 1 && arg[0] == '-')
-            return a.Refuse("unknown option '" + std::string(arg) + "'");
-        if (++scripts > 1) {
-            err << "usage: korvane-headless [SCRIPT]\n";
-            return 2;
-        }
-        options.script = arg;
     }
-    return std::nullopt;
+    return true;
+}
+
+const char* Usage() {
+    return "usage: korvane [--scale N|auto] [--record FILE] [--replay FILE]\n"
+           "Plays Trelmo Korvane in a window of 530 x 340 pixels.\n"
+           "\n"
+           "  --scale N      shows every pixel of the game N times larger, N from 1 to 8\n"
+           "                 (the window is then 530N x 340N)\n"
+           "  --scale auto   the largest N whose window fits in three quarters of the screen\n"
+           "  --record FILE  writes the game as it is played to FILE, a new file, as a\n"
+           "                 script of korvane-headless with a check of the game's hash\n"
+           "                 every 100 ticks and at the close\n"
+           "  --replay FILE  plays the script FILE in the window in real time, the\n"
+           "                 player's mouse and keys ignored; then the game goes on live\n"
+           "  --help         prints this and ends\n"
+           "  --version      prints the version and ends\n";
+}
+
+const char* VersionText() { return "korvane " KORVANE_VERSION "\n"; }
+
+const char* const ProgramVersion = KORVANE_VERSION;
+
+const char* RunnerUsage() {
+    return "usage: korvane-headless [SCRIPT]\n"
+           "Plays a scripted session of Trelmo Korvane without a window, the script\n"
+           "read from the file SCRIPT or from stdin (after --, a SCRIPT may start with\n"
+           "-). One command a line; blank lines and lines starting with # are ignored:\n"
+           "\n"
+           "  tick [N]    N timer events (default 1)\n"
+           "  down X Y    mouse button down at surface pixel X, Y\n"
+           "  move X Y    mouse move to X, Y\n"
+           "  up X Y      mouse button up at X, Y\n"
+           "  key C       the key press of the one character C\n"
+           "  dump        prints the whole World as one JSON object on one line\n"
+           "  frame PATH  writes the 530 x 340 picture as an RGB PNG file\n"
+           "  hash        prints the hash of the game's state\n"
+           "  hash H      checks that the hash is H (16 hexadecimal digits)\n"
+           "\n"
+           "Exit status: 0 when every line ran, 2 at a bad line or file, 3 at a hash\n"
+           "that does not hold.\n"
+           "\n"
+           "  --help      prints this and ends\n"
+           "  --version   prints the version and ends\n";
+}
+
+const char* RunnerVersionText() { return "korvane-headless " KORVANE_VERSION "\n"; }
+
+int32_t AutoScale(int32_t width, int32_t height) {
+    int32_t best = 1;
+    for (int32_t n = 2; n <= Options::MaxScale; n++)
+        if (int64_t(ClientWidth) * n * 4 <= int64_t(width) * 3 && int64_t(ClientHeight) * n * 4 <= int64_t(height) * 3)
+            best = n;
+    return best;
 }

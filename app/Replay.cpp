@@ -111,17 +111,17 @@ void GameDriver::PlayUpToTick() {
     }
 }
 
-std::optional<int> PrepareGame(const GameOptions& options, Recorder& recorder, std::vector<ReplayStep>& replay,
+std::optional<int> PrepareGame(const Options& options, Recorder& recorder, std::vector<ReplayStep>& replay,
                                std::ostream& err) {
-    if (!options.replay.empty()) {
+    if (!options.Replay.empty()) {
         std::error_code ec;
-        if (std::filesystem::is_directory(options.replay, ec)) {
-            err << "korvane: cannot read the replay " << options.replay << ": it is a directory\n";
+        if (std::filesystem::is_directory(options.Replay, ec)) {
+            err << "korvane: cannot read the replay " << options.Replay << ": it is a directory\n";
             return 2;
         }
-        std::ifstream file(options.replay, std::ios::binary);
+        std::ifstream file(options.Replay, std::ios::binary);
         if (!file) {
-            err << "korvane: cannot open the replay " << options.replay << ": " << std::strerror(errno) << '\n';
+            err << "korvane: cannot open the replay " << options.Replay << ": " << std::strerror(errno) << '\n';
             return 2;
         }
         std::string e = LoadReplay(file, replay);
@@ -130,8 +130,8 @@ std::optional<int> PrepareGame(const GameOptions& options, Recorder& recorder, s
             return 2;
         }
     }
-    if (!options.record.empty()) {
-        std::string e = recorder.Create(options.record, ProgramVersion, std::time(nullptr));
+    if (!options.Record.empty()) {
+        std::string e = recorder.Create(options.Record, ProgramVersion, std::time(nullptr));
         if (!e.empty()) {
             err << e << '\n';
             return 1;

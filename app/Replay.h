@@ -13,7 +13,7 @@
 #include "app/Script.h"
 
 class Recorder;
-struct GameOptions;
+struct Options;
 
 // A command of a script the window plays: a run of ticks, a mouse or key
 // event, or a hash check. The runner's outputs (dump, frame, hash) have no
@@ -74,7 +74,7 @@ private:
 // and checked whole (refused with exit status 2, after the runner's message),
 // then the recording created (refused with exit status 1). nullopt: the
 // window may open. Messages go to err, one line each.
-std::optional<int> PrepareGame(const GameOptions& options, Recorder& recorder, std::vector<ReplayStep>& replay,
+std::optional<int> PrepareGame(const Options& options, Recorder& recorder, std::vector<ReplayStep>& replay,
                                std::ostream& err);
 
 // A recording made for a game whose window then never opened is removed

@@ -8,17 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/RecordingClientArea.h"
 #include "view/Png.h"
 
 namespace {
-
-// The headless window has no real client area; it only remembers the size.
-class RecordedClientArea : public ClientArea {
-public:
-    void SetClientHeight(int32_t h) override { height = h; }
-    void SetClientWidth(int32_t w) override { width = w; }
-    int32_t width = 0, height = 0;
-};
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -251,8 +244,10 @@ Stop RunCommand(Session& session, const ScriptCommand& c) {
     case ScriptCommand::Dump: session.out << DumpWorld(form.world) << '\n'; break;
     case ScriptCommand::Frame: {
         std::string error;
-        bool written = session.options.WriteFrame ? session.options.WriteFrame(form.Image1, c.path, error)
-                                                  : WritePng(form.Image1, c.path, error);
+        bool written = session.options.WriteFrame
+                           ? session.options.WriteFrame(form.Image1, c.path, error)
+                           : WritePngFile(c.path, PngPixels{form.Image1.Pixels(), Canvas::Width, Canvas::Height, PngFormat::Rgb},
+                                          error);
         if (!written) return {2, error.empty() ? "cannot write " + Quote(c.path) : error};
         break;
     }
@@ -299,7 +294,7 @@ void SendEvent(TForm1& form, ScriptCommand::Op op, int32_t x, int32_t y) {
 }
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options) {
-    RecordedClientArea client;
+    RecordingClientArea client;
     TForm1 form(client, options.Fonts);
     form.FormCreate();
     Session session{form, out, options};

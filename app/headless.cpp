@@ -12,9 +12,18 @@
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     RunnerOptions options;
-    if (std::optional<int> status = ParseRunnerOptions(argc, argv, options, std::cout, std::cerr)) return *status;
-    if (options.script) {
-        const std::string& path = *options.script;
+    std::string error;
+    if (!ParseRunnerOptions(argc, argv, options, error)) {
+        // The usage line, for two scripts, stands as it always did.
+        std::cerr << (error.rfind("usage:", 0) == 0 ? "" : "korvane-headless: ") << error << '\n';
+        return 2;
+    }
+    if (options.Help || options.Version) {
+        std::cout << (options.Help ? RunnerUsage() : RunnerVersionText()) << std::flush;
+        return std::cout ? 0 : 1;
+    }
+    if (options.Script) {
+        const std::string& path = *options.Script;
         std::error_code ec;
         if (std::filesystem::is_directory(path, ec)) {
             std::cerr << path << ": cannot read the script: it is a directory\n";

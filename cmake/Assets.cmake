@@ -39,8 +39,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 add_executable(korvane-sprites tools/main.cpp tools/Sheets.cpp tools/Art.cpp)
-target_include_directories(korvane-sprites PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(korvane-sprites PRIVATE PkgConfig::LIBPNG)
+target_link_libraries(korvane-sprites PRIVATE korvane_png)
 
 set(sheet_files)
 list(LENGTH KORVANE_SHEETS n)

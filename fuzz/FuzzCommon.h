@@ -7,15 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "tests/Invariants.h"
 #include "view/Text.h"
-
-class NoClientArea : public ClientArea {
-public:
-    void SetClientHeight(int32_t) override {}
-    void SetClientWidth(int32_t) override {}
-};
 
 // One font cache for every window of the run: the glyphs are rasterised once,
 // not once an input.
@@ -27,7 +22,7 @@ inline const std::shared_ptr<FontCache>& SharedFonts() {
 // The World right after FormCreate; the same at every start.
 inline const World& OpeningWorld() {
     static const World opening = [] {
-        NoClientArea client;
+        RecordingClientArea client;
         TForm1 form(client);
         form.FormCreate();
         return form.world;

@@ -69,7 +69,7 @@ constexpr StartPoint StartPoints[] = {
 };
 
 const TForm1& Start(size_t which) {
-    static NoClientArea client;
+    static RecordingClientArea client;
     static TForm1* forms[std::size(StartPoints)] = {};
     if (!forms[which]) {
         const StartPoint& p = StartPoints[which];
@@ -95,7 +95,7 @@ const TForm1& Start(size_t which) {
 // A game of a few hundred ticks with orders, trainings and deaths, once with
 // Timer1Timer and once with the tick above: the same World after each tick.
 bool TickMatchesTimer() {
-    NoClientArea client;
+    RecordingClientArea client;
     TForm1 a(client), b(client);
     a.FormCreate(), b.FormCreate();
     for (TForm1* f : {&a, &b}) {
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes bytes(data, size);
     const TForm1& start = Start(bytes.Next() % std::size(StartPoints));
-    NoClientArea client;
+    RecordingClientArea client;
     TForm1 form(client, SharedFonts());
     form.world = start.world;
     form.Random = start.Random;

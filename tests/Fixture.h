@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "sim/Sim.h"
 #include "view/Text.h"
@@ -16,15 +17,8 @@ inline const std::shared_ptr<FontCache>& TestFonts() {
     return fonts;
 }
 
-struct RecordedClient : ClientArea {
-    void SetClientHeight(int32_t h) override { height = h, calls += 'h'; }
-    void SetClientWidth(int32_t w) override { width = w, calls += 'w'; }
-    int32_t width = 0, height = 0;
-    std::string calls;
-};
-
 struct Session {
-    RecordedClient client;
+    RecordingClientArea client;
     TForm1 form{client, TestFonts()};
     World& w = form.world;
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "sim/Sim.h"
 
@@ -148,15 +149,10 @@ std::string Differences(const World& a, const World& b) {
 
 // ---- Two windows driven alike ------------------------------------------------
 
-struct NoClient : ClientArea {
-    void SetClientHeight(int32_t) override {}
-    void SetClientWidth(int32_t) override {}
-};
-
 // `fast` ticks as the game does; `plain` gets the same events and ticks by
 // the plain forms.
 struct Pair {
-    NoClient client;
+    RecordingClientArea client;
     TForm1 fast{client}, plain{client};
 
     template <typename Event>

@@ -276,8 +276,9 @@ TEST(HeadlessBadInput, HelpVersionAndUnknownOptions) {
         {"version", {"--version"}, 0, "korvane-headless " KORVANE_VERSION "\n", ""},
         {"help after a script", {"x.txt", "--help"}, 0, "usage:", ""},
         {"unknown long option", {"--record", "x"}, 2, "",
-         "korvane-headless: unknown option '--record' (see korvane-headless --help)\n"},
-        {"unknown short option", {"-h"}, 2, "", "korvane-headless: unknown option '-h' (see korvane-headless --help)\n"},
+         "korvane-headless: unknown option \"--record\" (korvane-headless --help lists the options)\n"},
+        {"unknown short option", {"-x"}, 2, "",
+         "korvane-headless: unknown option \"-x\" (korvane-headless --help lists the options)\n"},
         {"a script after --", {"--", "-odd.txt"}, 0, "{\"PosX\":", ""},
     };
     for (const Case& c : table) {

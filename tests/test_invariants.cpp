@@ -11,20 +11,15 @@
 #include <optional>
 #include <string>
 
+#include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "sim/Sim.h"
 #include "tests/Invariants.h"
 
 namespace {
 
-class NoClientArea : public ClientArea {
-public:
-    void SetClientHeight(int32_t) override {}
-    void SetClientWidth(int32_t) override {}
-};
-
 World Opening() {
-    NoClientArea client;
+    RecordingClientArea client;
     TForm1 form(client);
     form.FormCreate();
     return form.world;
@@ -270,7 +265,7 @@ private:
         }
     }
 
-    NoClientArea client_;
+    RecordingClientArea client_;
     TForm1 form_;
     Pcg32 dice_;
     std::optional<WorldWatch> watch_;

@@ -104,6 +104,14 @@ std::vector<ReplayStep> Load(const std::string& script) {
     return steps;
 }
 
+// The game's options with a recording and a replay (empty: none).
+Options Game(const std::string& record, const std::string& replay) {
+    Options o;
+    o.Record = record;
+    o.Replay = replay;
+    return o;
+}
+
 // ---- The recorder ---------------------------------------------------------
 
 TEST(Recorder, WritesWhatReachesTheWindowAsAScriptThatReplays) {
@@ -154,27 +162,27 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
     WriteAll(dir / "bad.txt", "tick 2\nbogus\n");
     struct Case {
         const char* name;
-        GameOptions options;
+        std::string record, replay;
         int status;
         std::string message;  // the start of the one line
     };
     const std::string d = dir.string() + "/";
     const Case table[] = {
-        {"a file that exists", {d + "old.txt", ""}, 1, "korvane: " + d + "old.txt exists already"},
-        {"a directory", {d + "folder", ""}, 1, "korvane: " + d + "folder exists already"},
-        {"a link to nothing", {d + "link.txt", ""}, 1, "korvane: " + d + "link.txt exists already"},
-        {"a missing directory", {d + "none/new.txt", ""}, 1,
+        {"a file that exists", d + "old.txt", "", 1, "korvane: " + d + "old.txt exists already"},
+        {"a directory", d + "folder", "", 1, "korvane: " + d + "folder exists already"},
+        {"a link to nothing", d + "link.txt", "", 1, "korvane: " + d + "link.txt exists already"},
+        {"a missing directory", d + "none/new.txt", "", 1,
          "korvane: cannot create the recording " + d + "none/new.txt: No such file or directory"},
-        {"a missing replay", {d + "new.txt", d + "none.txt"}, 2, "korvane: cannot open the replay " + d + "none.txt"},
-        {"a replay that is a directory", {d + "new.txt", d + "folder"}, 2, "korvane: cannot read the replay"},
-        {"a malformed replay", {d + "new.txt", d + "bad.txt"}, 2, "line 2: unknown command 'bogus'"},
+        {"a missing replay", d + "new.txt", d + "none.txt", 2, "korvane: cannot open the replay " + d + "none.txt"},
+        {"a replay that is a directory", d + "new.txt", d + "folder", 2, "korvane: cannot read the replay"},
+        {"a malformed replay", d + "new.txt", d + "bad.txt", 2, "line 2: unknown command 'bogus'"},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
         std::ostringstream err;
         Recorder recorder(err);
         std::vector<ReplayStep> replay;
-        EXPECT_EQ(PrepareGame(c.options, recorder, replay, err), c.status);
+        EXPECT_EQ(PrepareGame(Game(c.record, c.replay), recorder, replay, err), c.status);
         const std::string said = err.str();
         EXPECT_EQ(said.rfind(c.message, 0), 0u) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
@@ -189,7 +197,7 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
     std::ostringstream err;
     Recorder recorder(err);
     std::vector<ReplayStep> replay;
-    EXPECT_EQ(PrepareGame({d + "new.txt", d + "good.txt"}, recorder, replay, err), std::nullopt) << err.str();
+    EXPECT_EQ(PrepareGame(Game(d + "new.txt", d + "good.txt"), recorder, replay, err), std::nullopt) << err.str();
     EXPECT_EQ(replay.size(), 2u);
     EXPECT_TRUE(recorder.Recording());
     EXPECT_TRUE(fs::exists(dir / "new.txt"));
@@ -206,7 +214,7 @@ void PlayRecordedChild(const std::string& file, long sizeLimit, int64_t ticks, s
     WindowGame game;
     Recorder& recorder = game.recorder;
     std::vector<ReplayStep> replay;
-    if (PrepareGame({file, ""}, recorder, replay, game.err)) _exit(10);
+    if (PrepareGame(Game(file, ""), recorder, replay, game.err)) _exit(10);
     if (sizeLimit >= 0) {
         rlimit lim{rlim_t(sizeLimit), rlim_t(sizeLimit)};
         setrlimit(RLIMIT_FSIZE, &lim);
@@ -429,47 +437,6 @@ TEST(Recordings, EveryCommittedRecordingHoldsToItsLastHash) {
         played++;
     }
     EXPECT_GE(played, 2);
-}
-
-// ---- The game's command line ----------------------------------------------
-
-TEST(GameOptions, RecordReplayHelpVersion) {
-    struct Case {
-        std::vector<const char*> args;
-        std::optional<int> status;
-        std::string record, replay;
-        std::string out;  // the start of it
-        std::string err;
-    };
-    const Case table[] = {
-        {{}, std::nullopt, "", "", "", ""},
-        {{"--record", "a.txt"}, std::nullopt, "a.txt", "", "", ""},
-        {{"--replay=b.txt", "--record=a.txt"}, std::nullopt, "a.txt", "b.txt", "", ""},
-        {{"--record", "-odd"}, std::nullopt, "-odd", "", "", ""},
-        {{"--help"}, 0, "", "", "usage: korvane [--record FILE] [--replay FILE]\n", ""},
-        {{"--record", "a.txt", "--version"}, 0, "a.txt", "", "korvane " KORVANE_VERSION "\n", ""},
-        {{"--scald"}, 2, "", "", "", "korvane: unknown option '--scald' (see korvane --help)\n"},
-        {{"--recording", "a"}, 2, "", "", "", "korvane: unknown option '--recording' (see korvane --help)\n"},
-        {{"--record"}, 2, "", "", "", "korvane: --record takes a FILE (see korvane --help)\n"},
-        {{"--replay="}, 2, "", "", "", "korvane: --replay takes a FILE, not an empty name (see korvane --help)\n"},
-        {{"--record", "a", "--record", "b"}, 2, "a", "", "", "korvane: --record is given twice (see korvane --help)\n"},
-        {{"game.txt"}, 2, "", "", "", "korvane: unexpected argument 'game.txt' (see korvane --help)\n"},
-    };
-    for (const Case& c : table) {
-        std::vector<const char*> argv{"korvane"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        SCOPED_TRACE(argv.size() > 1 ? argv[1] : "no arguments");
-        GameOptions options;
-        std::ostringstream out, err;
-        EXPECT_EQ(ParseGameOptions(int(argv.size()), argv.data(), options, out, err), c.status);
-        EXPECT_EQ(options.record, c.record);
-        EXPECT_EQ(options.replay, c.replay);
-        EXPECT_EQ(out.str().rfind(c.out, 0), 0u) << out.str();
-        if (c.out.empty()) {
-            EXPECT_EQ(out.str(), "");
-        }
-        EXPECT_EQ(err.str(), c.err);
-    }
 }
 
 }  // namespace

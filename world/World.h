@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 constexpr int SlotCount = 290;     // entries of every per-slot array
@@ -177,6 +178,31 @@ inline int32_t Snap(const World& w, int32_t v) {
 
 // A living unit is a slot in use that is not dying.
 inline bool Living(const World& w, int32_t s) { return w.InUse[s] && w.State[s] != Dying; }
+
+// The starting values of a unit of each kind that fights or trains, by Kind,
+// as spawning writes them. The Marker has none: spawning it sets only its
+// animation.
+struct KindStats {
+    int32_t Size = 0;  // cells wide and high
+    int32_t Life = 0;  // and MaxLife
+    int32_t DamageMin = 0, DamageMax = 0, Armor = 0;
+    int32_t Speed = 0, Sight = 0;
+    int32_t TrainTime = 0;  // ticks of a training; 0: does not train, TrainTime is left as it was
+    bool Enemy = false, Building = false;
+};
+constexpr KindStats KindTable[] = {
+    /* Footman */ {.Size = 1, .Life = 20, .DamageMin = 2, .DamageMax = 4, .Armor = 3, .Speed = 1, .Sight = 1},
+    /* Baraks */ {.Size = 2, .Life = 200, .Sight = 2, .TrainTime = 150, .Building = true},
+    /* EnemySoldier */
+    {.Size = 1, .Life = 30, .DamageMin = 3, .DamageMax = 6, .Armor = 1, .Speed = 1, .Sight = 1, .Enemy = true},
+};
+constexpr int32_t FrameCycle = 20;  // FrameCount of every unit spawned
+
+// The statistics of a kind, or null for the Marker and a kind the game lacks.
+constexpr const KindStats* StatsOf(uint8_t kind) {
+    return kind < std::size(KindTable) ? &KindTable[kind] : nullptr;
+}
+static_assert(StatsOf(Baraks)->Building && StatsOf(EnemySoldier)->Enemy && !StatsOf(Marker));
 
 // Units.cpp
 int32_t FreeSlot(const World& w);  // lowest free slot, or NoTarget when all are taken

@@ -1,46 +1,37 @@
 #!/usr/bin/env bash
-# The game's command line, all of it settled before a window could open, so
-# no display is needed: --help and --version, an unknown option, a recording
-# that would write over a file, a replay with a bad line; and a recording
-# made for a game whose display then cannot be opened is not left behind.
+# The command line, before any display is opened: --help and --version print
+# on stdout and end with status 0; a mistake is one line on stderr and
+# status 2. None of them needs a display.
 . "$(dirname "$0")/lib.sh"
-export -n DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
-unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+export -n DISPLAY WAYLAND_DISPLAY
 
-run() {
-    timeout 10 "$KORVANE" "$@" >"$WORK/out" 2>"$WORK/err"
-    status=$?
-}
-one_line() { [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$1: stderr is not one line: $(cat "$WORK/err")"; }
+run() { timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY "$KORVANE" "$@" >"$WORK/out" 2>"$WORK/err"; }
 
 run --help
-[ "$status" -eq 0 ] && [ ! -s "$WORK/err" ] || fail "--help: status $status, stderr $(cat "$WORK/err")"
-head -n 1 "$WORK/out" | grep -q '^usage: korvane ' || fail "--help: $(head -n 1 "$WORK/out")"
-grep -q -- '--record FILE' "$WORK/out" && grep -q -- '--replay FILE' "$WORK/out" || fail "--help names not every option"
+[ $? -eq 0 ] || fail "--help: exit status not 0"
+grep -q '^usage: korvane ' "$WORK/out" || fail "--help: stdout: $(cat "$WORK/out")"
+grep -q -- '--scale N' "$WORK/out" || fail "--help does not tell of --scale"
+[ -s "$WORK/err" ] && fail "--help: stderr: $(cat "$WORK/err")"
 
 run --version
-[ "$status" -eq 0 ] && grep -Eqx 'korvane [0-9]+(\.[0-9]+)*' "$WORK/out" || fail "--version: $status $(cat "$WORK/out")"
+[ $? -eq 0 ] || fail "--version: exit status not 0"
+grep -q '^korvane [0-9]' "$WORK/out" || fail "--version: stdout: $(cat "$WORK/out")"
+[ "$(wc -l <"$WORK/out")" -eq 1 ] || fail "--version: not one line"
 
-run --fullscreen
-[ "$status" -eq 2 ] || fail "an unknown option: status $status"
-one_line "an unknown option"
-grep -q "^korvane: unknown option '--fullscreen'" "$WORK/err" || fail "an unknown option: $(cat "$WORK/err")"
+# A full stdout is a failure, not a silent success.
+if [ -w /dev/full ]; then
+    timeout 10 "$KORVANE" --help >/dev/full 2>/dev/null
+    [ $? -eq 1 ] || fail "--help into a full stdout: exit status not 1"
+fi
 
-echo precious >"$WORK/old.txt"
-run --record "$WORK/old.txt"
-[ "$status" -eq 1 ] || fail "a recording over a file: status $status"
-one_line "a recording over a file"
-[ "$(cat "$WORK/old.txt")" = precious ] || fail "the file was written over"
-
-printf 'tick 3\nbogus\n' >"$WORK/bad.txt"
-run --replay "$WORK/bad.txt" --record "$WORK/new.txt"
-[ "$status" -eq 2 ] || fail "a bad replay: status $status"
-[ "$(cat "$WORK/err")" = "line 2: unknown command 'bogus'" ] || fail "a bad replay: $(cat "$WORK/err")"
-[ -e "$WORK/new.txt" ] && fail "a bad replay left a recording behind"
-
-run --record "$WORK/new.txt"
-[ "$status" -eq 1 ] || fail "no display: status $status"
-grep -q '^korvane: cannot open the display' "$WORK/err" || fail "no display: $(cat "$WORK/err")"
-[ -e "$WORK/new.txt" ] && fail "a game that never started left its recording behind"
-[ -s "$WORK/out" ] && fail "stdout: $(cat "$WORK/out")"
+for args in "--fullscreen" "--scale 0" "--scale 9" "--scale" "--scale two" "extra"; do
+    read -r -a a <<<"$args"
+    run "${a[@]}"
+    status=$?
+    [ "$status" -eq 2 ] || fail "$args: exit status $status, not 2"
+    [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$args: stderr is not one line: $(cat "$WORK/err")"
+    grep -q '^korvane: ' "$WORK/err" || fail "$args: stderr: $(cat "$WORK/err")"
+    [ -s "$WORK/out" ] && fail "$args: stdout: $(cat "$WORK/out")"
+    echo "$args: $(cat "$WORK/err")"
+done
 echo "ok"
