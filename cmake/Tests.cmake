@@ -19,7 +19,8 @@ target_include_directories(korvane_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(korvane_tests PRIVATE app GTest::gtest GTest::gtest_main)
 target_compile_definitions(korvane_tests PRIVATE
   KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-  KORVANE_HEADLESS="$<TARGET_FILE:korvane-headless>")
+  KORVANE_HEADLESS="$<TARGET_FILE:korvane-headless>"
+  KORVANE_VERSION="${PROJECT_VERSION}")
 add_dependencies(korvane_tests korvane-headless)
 
 include(GoogleTest)

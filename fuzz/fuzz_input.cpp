@@ -77,7 +77,7 @@ const TForm1& Start(size_t which) {
     static TForm1* forms[std::size(StartPoints)] = {};
     if (!forms[which]) {
         const StartPoint& p = StartPoints[which];
-        TForm1* f = forms[which] = new TForm1(client, SharedFonts());
+        TForm1* f = forms[which] = new TForm1(client, SharedAssets());
         f->FormCreate();
         if (p.key) {
             f->Image1MouseMove(p.orderX, p.orderY);
@@ -99,7 +99,7 @@ const TForm1& Start(size_t which) {
 // The window every input plays on.
 TForm1& Window() {
     static RecordingClientArea client;
-    static TForm1 window(client, SharedFonts());
+    static TForm1 window(client, SharedAssets());
     return window;
 }
 

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a script of the headless runner, with at most MaxTicks
 // ticks an input; the World is checked after every tick and every event, and
-// the run must end with status 0, or 2 and one message.
+// the run must end with status 0, or 2 or 3 and one message.
 //
 // Every run plays on one main window, set back to the opening in between, and
 // paints the picture only for its frame lines and once at its end, from the
@@ -21,7 +21,7 @@ constexpr int64_t MaxTicks = 20;
 // The window all runs play on.
 TForm1& Window() {
     static RecordingClientArea client;
-    static TForm1 window(client, SharedFonts());
+    static TForm1 window(client, SharedAssets());
     return window;
 }
 
@@ -64,15 +64,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string e = err.str();
     if (status == 0) {
         Require(e.empty() ? "" : "status 0 with a message: " + e);
-    } else if (status == 2) {
+    } else if (status == 2 || status == 3) {  // a bad line, or a hash that does not hold
         bool oneLine = !e.empty() && e.find('\n') == e.size() - 1;
-        Require(oneLine && e.rfind("line ", 0) == 0 ? "" : "status 2 without one line message: " + e);
+        Require(oneLine && e.rfind("line ", 0) == 0 ? "" : "status " + std::to_string(status) +
+                                                             " without one line message: " + e);
     } else {
         Require("status " + std::to_string(status));
     }
-    // Every line of the output is a whole dump.
-    std::istringstream dumps(out.str());
-    for (std::string line; std::getline(dumps, line);)
-        Require(line.rfind("{\"PosX\":[", 0) == 0 && line.back() == '}' ? "" : "a broken dump");
+    // Every line of the output is a whole dump, or a hash of 16 hexadecimal digits.
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        bool dump = line.rfind("{\"PosX\":[", 0) == 0 && line.back() == '}';
+        bool hash = line.size() == 21 && line.rfind("hash ", 0) == 0 &&
+                    line.find_first_not_of("0123456789abcdef", 5) == std::string::npos;
+        Require(dump || hash ? "" : "a broken output line: " + line.substr(0, 80));
+    }
     return 0;
 }
