@@ -141,14 +141,13 @@ static std::vector<Piece> PiecesOf(const Picture& in) {
 // upright image, Sub x Sub over its own square and more in a ring Ring
 // samples wide round it. It is opaque when the figure covers more than half
 // of its own square. Deep inside a patch of one colour it takes that colour;
-// elsewhere it takes the colour that covers most of its square, mixed with
-// the one other colour of the same piece that weighs most round it (a sample
-// in the square weighs Own, one in the ring 1), three quarters of the way to
-// the share of the two. The ground and any third colour take no part, so no
-// shade is darker than the two colours it lies between and none mixes three.
-// The square gives each edge its shades; the light ring adds the faint tints
-// beside them that make up most of the many shades of a diagonal image,
-// without softening the edges.
+// elsewhere it takes the colour that covers most of its square, mixed in
+// proportion with the one other colour of the same piece that weighs most
+// round it (a sample in the square weighs Own, one in the ring 1). The ground
+// and any third colour take no part, so no shade is darker than the two
+// colours it lies between and none mixes three. The square gives each edge
+// its shades; the light ring adds the faint tints beside them that make up
+// many of the shades of a diagonal image, without softening the edges.
 //
 // The eyes are too small to survive the sampling: they count as face, and
 // are put back afterwards as two black pixels. Whatever leaves the square is
@@ -158,7 +157,7 @@ static Picture TurnEighth(const Picture& in) {
     static const LightTables light;
     constexpr int64_t Sub = 12;                     // samples per pixel and axis
     constexpr int64_t Ring = 16;                    // samples beyond each side of the pixel
-    constexpr uint64_t Own = 8;                     // the weight of a sample in the pixel's square
+    constexpr uint64_t Own = 32;                    // the weight of a sample in the pixel's square
     constexpr int64_t Half = 46341, One = 65536;    // cos 45 = sin 45 ~ Half / One
     constexpr int64_t Unit = 2 * Sub;               // sample positions in 1 / Unit pixel
     constexpr Colour Face{128, 128, 128};
@@ -220,10 +219,8 @@ static Picture TurnEighth(const Picture& in) {
             const Share* second = nullptr;
             for (const Share& s : shares)
                 if (&s != first && Blends(s.P, first->P) && (!second || weight(s) > weight(*second))) second = &s;
-            // for weights a and b, first weighs a + b / 4 and second 3 b / 4
             const Colour other = second ? second->C : first->C;
-            const uint64_t wa = 4 * weight(*first) + (second ? weight(*second) : 0);
-            const uint64_t wb = second ? 3 * weight(*second) : 0;
+            const uint64_t wa = weight(*first), wb = second ? weight(*second) : 0;
             auto mix = [&](uint8_t a, uint8_t b) {
                 return light.Encode(light.Linear[a] * wa + light.Linear[b] * wb, wa + wb);
             };
