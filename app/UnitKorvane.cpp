@@ -2,8 +2,14 @@
 
 #include "sim/Sim.h"
 #include "view/MapView.h"
+#include "view/Text.h"
 
-TForm1::TForm1(ClientArea& client) : client_(client) { LoadSprites(ImageList1, ImageList2); }
+TForm1::TForm1(ClientArea& client, std::shared_ptr<FontCache> fonts)
+    : Image1(fonts ? std::move(fonts) : std::make_shared<FontCache>()), client_(client) {
+    LoadSprites(ImageList1, ImageList2);
+}
+
+bool TForm1::LoadAssets() { return Image1.LoadFont(GameFontName, GameFontPoints) != nullptr; }
 
 void TForm1::FormCreate() {
     world.Running = false;

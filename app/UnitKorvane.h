@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "input/Input.h"
 #include "sim/Random.h"
@@ -23,13 +24,21 @@ protected:
 
 class TForm1 {
 public:
-    explicit TForm1(ClientArea& client);  // World all zeros; run FormCreate next
+    // World all zeros; run FormCreate next. The sheets are decoded here; the
+    // fonts come from the given cache, which many windows of one process may
+    // share, or from one of the window's own.
+    explicit TForm1(ClientArea& client, std::shared_ptr<FontCache> fonts = nullptr);
 
     World world;
     Pcg32 Random;
     Canvas Image1;
     SpriteList ImageList1;  // 44 images of 20 x 20
     SpriteList ImageList2;  // 4 images of 40 x 40
+
+    // Loads the game's font, which otherwise waits for the first text, so that
+    // a host can have everything painting needs before its window shows.
+    // False where no usable font was found: the game goes on without text.
+    bool LoadAssets();
 
     void FormCreate();
     void Timer1Timer();

@@ -4,21 +4,25 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "tests/Invariants.h"
+#include "view/Text.h"
 
-class NoClientArea : public ClientArea {
-public:
-    void SetClientHeight(int32_t) override {}
-    void SetClientWidth(int32_t) override {}
-};
+// One font cache for every window of the run: the glyphs are rasterised once,
+// not once an input.
+inline const std::shared_ptr<FontCache>& SharedFonts() {
+    static const auto fonts = std::make_shared<FontCache>();
+    return fonts;
+}
 
 // The World right after FormCreate; the same at every start.
 inline const World& OpeningWorld() {
     static const World opening = [] {
-        NoClientArea client;
+        RecordingClientArea client;
         TForm1 form(client);
         form.FormCreate();
         return form.world;

@@ -6,9 +6,10 @@
 set -euo pipefail
 
 build_pkgs=(g++ cmake make pkg-config libpng-dev libfreetype-dev libfontconfig-dev
-            fonts-liberation libsdl2-dev)
-test_pkgs=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils desktop-file-utils libx11-dev
-           clang libclang-rt-14-dev libbenchmark-dev)
+            fonts-liberation libsdl2-dev libx11-dev)
+test_pkgs=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils desktop-file-utils
+           clang libclang-rt-14-dev libbenchmark-dev
+           dpkg-dev file lintian appstream man-db groff-base)
 bench_pkgs=(libbenchmark-dev valgrind)
 
 pkgs=("${build_pkgs[@]}")

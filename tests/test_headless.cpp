@@ -162,6 +162,12 @@ TEST(HeadlessBadInput, EachBadLineStopsTheRunWithItsLineNumber) {
         {"dump with an argument", "dump now", "dump takes no arguments"},
         {"frame without a path", "frame", "frame takes one path"},
         {"frame with two paths", "frame a.png b.png", "frame takes one path"},
+        {"hash of 15 digits", "hash 0123456789abcde", "a hash is 16 hexadecimal digits, not '0123456789abcde'"},
+        {"hash of 17 digits", "hash 0123456789abcdef0", "a hash is 16 hexadecimal digits"},
+        {"hash with a letter past f", "hash 0123456789abcdeg", "a hash is 16 hexadecimal digits"},
+        {"hash with a sign", "hash +123456789abcdef", "a hash is 16 hexadecimal digits"},
+        {"hash with a prefix", "hash 0x23456789abcdef", "a hash is 16 hexadecimal digits"},
+        {"hash with two", "hash 0123456789abcdef 0123456789abcdef", "hash takes at most one"},
         {"NUL alone", "\0"s, "NUL byte"},
         {"NUL after a command", "dump\0"s, "NUL byte"},
         {"NUL inside a number", "tick 1\0002"s, "NUL byte"},
@@ -251,6 +257,38 @@ TEST(HeadlessBadInput, ScriptFilesThatCannotBeRead) {
     Outcome o = RunHeadless(scratch.Dir(), {{"bad.txt"}, ""});
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, "line 3: unknown command 'jump'\n");
+}
+
+// --help and --version answer on stdout and run nothing; an unknown option
+// is one line on stderr; after "--" a name that starts with '-' is a script.
+TEST(HeadlessBadInput, HelpVersionAndUnknownOptions) {
+    Scratch scratch;
+    WriteAll(scratch.Dir() / "-odd.txt", "dump\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // the start of stdout
+        const char* err;  // all of stderr
+    };
+    const Case table[] = {
+        {"help", {"--help"}, 0, "usage: korvane-headless [SCRIPT]\n", ""},
+        {"version", {"--version"}, 0, "korvane-headless " KORVANE_VERSION "\n", ""},
+        {"help after a script", {"x.txt", "--help"}, 0, "usage:", ""},
+        {"unknown long option", {"--record", "x"}, 2, "",
+         "korvane-headless: unknown option \"--record\" (korvane-headless --help lists the options)\n"},
+        {"unknown short option", {"-x"}, 2, "",
+         "korvane-headless: unknown option \"-x\" (korvane-headless --help lists the options)\n"},
+        {"a script after --", {"--", "-odd.txt"}, 0, "{\"PosX\":", ""},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        Outcome o = RunHeadless(scratch.Dir(), {c.args, "tick\n"});
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.out.rfind(c.out, 0), 0u) << o.out.substr(0, 100);
+        EXPECT_EQ(o.err, c.err);
+    }
+    EXPECT_EQ(RunHeadless(scratch.Dir(), {{"--version"}, ""}).out, "korvane-headless " KORVANE_VERSION "\n");
 }
 
 // A frame that cannot be written stops the run at its line and leaves no file

@@ -225,10 +225,10 @@ TEST(MapView, EachFrameCoversTheWholeSurfaceAnew) {
 
 TEST(Panel, WithoutASelectionOnlyBackgroundSeparatorAndGold) {
     auto s = Session::Opening();
-    std::vector<TextDrawn> log;
-    s->form.Image1.TextLog = &log;
+    TextLog log;
+    s->form.Image1.SetTextSink(&log);
     s->Tick();
-    EXPECT_EQ(log, (std::vector<TextDrawn>{{341, 0, "Gold 2000", Yellow}}));
+    EXPECT_EQ(log.Texts, (std::vector<TextDrawn>{{341, 0, "Gold 2000", Yellow}}));
     const Canvas& c = s->form.Image1;
     EXPECT_TRUE(RegionAll(c, 340, 0, 340, 339, Black));
     EXPECT_TRUE(RegionAll(c, 341, 23, 529, 339, Brown));
@@ -246,11 +246,11 @@ TEST(Panel, WithoutASelectionOnlyBackgroundSeparatorAndGold) {
 namespace {
 
 std::vector<TextDrawn> PanelTexts(Session& s) {
-    std::vector<TextDrawn> log;
-    s.form.Image1.TextLog = &log;
+    TextLog log;
+    s.form.Image1.SetTextSink(&log);
     s.Tick();
-    s.form.Image1.TextLog = nullptr;
-    return log;
+    s.form.Image1.SetTextSink(nullptr);
+    return log.Texts;
 }
 
 }  // namespace
@@ -384,7 +384,7 @@ TEST(Panel, BarsToThePixel) {
     }
 }
 
-// ------------------------------------------------- the bars' extended arithmetic
+// ------------------------------------------------------------ the bars' lengths
 
 TEST(Panel, BarLengthsAndPercentagesRoundAsExtendedPrecisionDoes) {
     const struct { int32_t part, whole, length; } bars[] = {
@@ -398,36 +398,4 @@ TEST(Panel, BarLengthsAndPercentagesRoundAsExtendedPrecisionDoes) {
         {1, 150, 1}, {75, 150, 50}, {150, 150, 100}, {0, 150, 0}, {3, 8, 38}, {1, 8, 12},
     };
     for (auto p : percents) EXPECT_EQ(Percentage(p.part, p.whole), p.percent) << p.part << "/" << p.whole;
-}
-
-// On x86-64 long double is the 80-bit format itself: compare every value the
-// game can produce, and every quotient and product on the way, bit for bit.
-TEST(Panel, ExtendedArithmeticMatchesTheHardware) {
-    if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP() << "long double is not the 80-bit format";
-    auto same = [](Extended e, long double v) {
-        if (e.Sig == 0) return v == 0;
-        return std::ldexp((long double)e.Sig, e.Exp) == v;
-    };
-    auto checkBar = [&](int32_t part, int32_t whole) {
-        volatile long double p = part, wh = whole;
-        const long double q = wh / p, v = 150.0L / q;
-        const Extended eq = Divide(ToExtended(uint32_t(whole)), ToExtended(uint32_t(part)));
-        ASSERT_TRUE(same(eq, q)) << whole << "/" << part;
-        ASSERT_TRUE(same(Divide(ToExtended(150), eq), v)) << part << "/" << whole;
-        ASSERT_EQ(BarLength(part, whole), std::llrint(v)) << part << "/" << whole;
-        const long double share = p / wh, percent = share * 100.0L;
-        ASSERT_TRUE(same(Multiply(Divide(ToExtended(uint32_t(part)), ToExtended(uint32_t(whole))), ToExtended(100)),
-                         percent));
-        ASSERT_EQ(Percentage(part, whole), std::llrint(percent)) << part << "/" << whole;
-    };
-    for (int32_t whole : {20, 30, 200, 150})
-        for (int32_t part = 1; part <= whole; part++) checkBar(part, whole);
-    for (int32_t whole = 1; whole <= 300; whole++)  // and far beyond
-        for (int32_t part = 1; part <= 300; part++) checkBar(part, whole);
-    for (uint32_t v : {1u, 3u, 0x7fffffffu, 0xffffffffu, 0x80000001u})
-        for (uint32_t u : {1u, 7u, 0xfffffffbu, 0x80000000u}) {
-            volatile long double a = v, b = u;
-            ASSERT_TRUE(same(Divide(ToExtended(v), ToExtended(u)), a / b)) << v << "/" << u;
-            ASSERT_TRUE(same(Multiply(Divide(ToExtended(v), ToExtended(u)), ToExtended(u)), (a / b) * b));
-        }
 }

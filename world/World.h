@@ -5,7 +5,9 @@
 // between units, only slot indices.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 constexpr int SlotCount = 290;     // entries of every per-slot array
@@ -153,6 +155,20 @@ constexpr int WorldFieldCount = 0 KORVANE_WORLD_FIELDS(KORVANE_COUNT_FIELD, KORV
 #undef KORVANE_COUNT_FIELD
 static_assert(WorldFieldCount == 44);
 
+// The hash of the game state, the same on every machine, so that a recorded
+// game can be checked against a replay of it anywhere. It is 64-bit FNV-1a:
+// start from the offset basis 0xcbf29ce484222325; for each byte, exclusive-or
+// it into the hash, then multiply by the prime 0x100000001b3 modulo 2^64. The
+// bytes are the 44 fields of the list above in its order, every element of an array in
+// index order; each 32-bit number as 4 bytes, lowest first (two's complement);
+// each flag as 1 byte, 0 or 1; each Kind as its 1 byte. Then the random
+// source's 64-bit state, 8 bytes lowest first (its increment is a constant and
+// is left out).
+constexpr uint64_t FnvOffsetBasis = 0xcbf29ce484222325ULL;
+constexpr uint64_t FnvPrime = 0x100000001b3ULL;
+uint64_t Fnv1a(const void* bytes, size_t count, uint64_t hash = FnvOffsetBasis);
+uint64_t HashWorld(const World& w, uint64_t randomState);
+
 // A pixel value truncated towards zero to a multiple of CellSize (25 -> 20,
 // -5 -> 0, -25 -> -20); 0 while CellSize is still 0 before start-up.
 inline int32_t Snap(const World& w, int32_t v) {
@@ -162,6 +178,31 @@ inline int32_t Snap(const World& w, int32_t v) {
 
 // A living unit is a slot in use that is not dying.
 inline bool Living(const World& w, int32_t s) { return w.InUse[s] && w.State[s] != Dying; }
+
+// The starting values of a unit of each kind that fights or trains, by Kind,
+// as spawning writes them. The Marker has none: spawning it sets only its
+// animation.
+struct KindStats {
+    int32_t Size = 0;  // cells wide and high
+    int32_t Life = 0;  // and MaxLife
+    int32_t DamageMin = 0, DamageMax = 0, Armor = 0;
+    int32_t Speed = 0, Sight = 0;
+    int32_t TrainTime = 0;  // ticks of a training; 0: does not train, TrainTime is left as it was
+    bool Enemy = false, Building = false;
+};
+constexpr KindStats KindTable[] = {
+    /* Footman */ {.Size = 1, .Life = 20, .DamageMin = 2, .DamageMax = 4, .Armor = 3, .Speed = 1, .Sight = 1},
+    /* Baraks */ {.Size = 2, .Life = 200, .Sight = 2, .TrainTime = 150, .Building = true},
+    /* EnemySoldier */
+    {.Size = 1, .Life = 30, .DamageMin = 3, .DamageMax = 6, .Armor = 1, .Speed = 1, .Sight = 1, .Enemy = true},
+};
+constexpr int32_t FrameCycle = 20;  // FrameCount of every unit spawned
+
+// The statistics of a kind, or null for the Marker and a kind the game lacks.
+constexpr const KindStats* StatsOf(uint8_t kind) {
+    return kind < std::size(KindTable) ? &KindTable[kind] : nullptr;
+}
+static_assert(StatsOf(Baraks)->Building && StatsOf(EnemySoldier)->Enemy && !StatsOf(Marker));
 
 // Units.cpp
 int32_t FreeSlot(const World& w);  // lowest free slot, or NoTarget when all are taken
