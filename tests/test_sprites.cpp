@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ostream>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -383,6 +384,7 @@ TEST_F(Sheets, DiagonalShadesMixOnlyNeighbouringColours) {
     for (int up = 0; up < 40; up += 8) {
         const int n = up + 1;
         int wrong = 0;
+        std::string first;
         for (int y = 0; y < 20; y++)
             for (int x = 0; x < 20; x++) {
                 if (!Op(n, x, y)) continue;
@@ -402,12 +404,10 @@ TEST_F(Sheets, DiagonalShadesMixOnlyNeighbouringColours) {
                         const bool touch = std::abs(ax - bx) <= 1 && std::abs(ay - by) <= 1;
                         found = touch && P(up, ax, ay) != P(up, bx, by) && IsMix(c, P(up, ax, ay), P(up, bx, by));
                     }
-                if (!found) {
-                    wrong++;
-                    ADD_FAILURE() << "image " << n << " at " << x << ", " << y << ": " << testing::PrintToString(c);
-                }
+                if (!found && wrong++ == 0)
+                    first = std::to_string(x) + ", " + std::to_string(y) + ": " + testing::PrintToString(c);
             }
-        EXPECT_EQ(wrong, 0) << "image " << n;
+        EXPECT_EQ(wrong, 0) << "image " << n << ", first at " << first;
     }
 }
 
@@ -429,8 +429,8 @@ TEST_F(Sheets, DiagonalFacingsShowTheEyes) {
     }
 }
 
-// The blade lies whole in every diagonal image: its point is drawn, not cut
-// off by the image's edge. Blade pixels are the shades from grey to light grey.
+// The blade ends inside every diagonal image: its point is drawn, not cut off
+// by the image's edge. Blade pixels are the shades from grey to light grey.
 TEST_F(Sheets, DiagonalBladeEndsInsideTheImage) {
     for (int up = 0; up < 40; up += 8) {
         const int n = up + 1;
