@@ -295,7 +295,7 @@ void SendEvent(TForm1& form, ScriptCommand::Op op, int32_t x, int32_t y) {
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options) {
     RecordingClientArea client;
-    TForm1 form(client, options.Fonts);
+    TForm1 form(client, options.Assets ? *options.Assets : PictureAssets());
     form.FormCreate();
     Session session{form, out, options};
 

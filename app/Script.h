@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <memory>
 #include <string>
 
 #include "app/UnitKorvane.h"
@@ -54,9 +53,9 @@ struct ScriptOptions {
     // Writes the surface for a `frame` line; false with a message on failure.
     // Empty: the PNG writer.
     std::function<bool(const Canvas& canvas, const std::string& path, std::string& error)> WriteFrame;
-    // The fonts the session's window draws with, for a caller that runs many
-    // sessions and loads each font once. Empty: the window's own.
-    std::shared_ptr<FontCache> Fonts;
+    // The fonts and sprite lists of the session's window, for a caller that
+    // runs many sessions and loads them once. Null: the window's own.
+    const PictureAssets* Assets = nullptr;
 };
 
 // Runs the script against a main window made as the program makes it (World

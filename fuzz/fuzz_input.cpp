@@ -74,7 +74,7 @@ const TForm1& Start(size_t which) {
     static TForm1* forms[std::size(StartPoints)] = {};
     if (!forms[which]) {
         const StartPoint& p = StartPoints[which];
-        TForm1* f = forms[which] = new TForm1(client, SharedFonts());
+        TForm1* f = forms[which] = new TForm1(client, SharedAssets());
         f->FormCreate();
         if (p.key) {
             f->Image1MouseMove(p.orderX, p.orderY);
@@ -97,7 +97,7 @@ const TForm1& Start(size_t which) {
 class CheckedWindow final : public Table {
 public:
     CheckedWindow(const TForm1& start, const ByteChoices& bytes)
-        : form_(client_, SharedFonts()), bytes_(bytes) {
+        : form_(client_, SharedAssets()), bytes_(bytes) {
         form_.world = start.world;
         form_.Random = start.Random;
         watch_.emplace(form_.world);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ScriptOptions options;
     options.MaxTicks = MaxTicks;
-    options.Fonts = SharedFonts();
+    options.Assets = &SharedAssets();
     options.AfterEach = [&](const World& w, bool afterTick) {
         (afterTick ? Checked().Ticks : Checked().Events)++;
         Require(afterTick ? watch.AfterTick(w) : watch.AfterEvent(w));
