@@ -164,6 +164,7 @@ static Picture TurnEighth(const Picture& in) {
     const int32_t n = in.Width;
     const std::vector<Piece> pieces = PiecesOf(in);
     Picture out(n, n);
+    std::vector<Piece> turned(size_t(n) * n, Ground);  // the piece of each output pixel
     auto floorDiv = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
     struct Share {
         Colour C;
@@ -209,6 +210,7 @@ static Picture TurnEighth(const Picture& in) {
                 if (flat) {
                     out.At(x, y) = in.At(int32_t(cx), int32_t(cy));
                     out.OpaqueAt(x, y) = 1;
+                    turned[size_t(y) * n + x] = pieces[size_t(cy) * n + size_t(cx)];
                     continue;
                 }
             }
@@ -226,7 +228,25 @@ static Picture TurnEighth(const Picture& in) {
             };
             out.At(x, y) = {mix(first->C.R, other.R), mix(first->C.G, other.G), mix(first->C.B, other.B)};
             out.OpaqueAt(x, y) = 1;
+            turned[size_t(y) * n + x] = first->P;
         }
+
+    // A lone pixel jutting out of the round outline of the body or the shield,
+    // held on at one side only, is an accident of the sampling: drop it. (The
+    // sword's point and pommel are such pixels too, and stay.)
+    std::vector<std::pair<int32_t, int32_t>> spurs;
+    for (int32_t y = 0; y < n; y++)
+        for (int32_t x = 0; x < n; x++) {
+            const Piece p = turned[size_t(y) * n + x];
+            if (p != Body && p != Shield) continue;
+            int held = 0;
+            if (x > 0) held += out.OpaqueAt(x - 1, y);
+            if (y > 0) held += out.OpaqueAt(x, y - 1);
+            if (x + 1 < n) held += out.OpaqueAt(x + 1, y);
+            if (y + 1 < n) held += out.OpaqueAt(x, y + 1);
+            if (held <= 1) spurs.push_back({x, y});
+        }
+    for (auto [x, y] : spurs) out.At(x, y) = {0, 0, 0}, out.OpaqueAt(x, y) = 0;
 
     // The eyes: two black pixels either side of where the middle between the
     // upright eyes turns to, along the line the eyes turn to.
