@@ -279,11 +279,13 @@ Stop RunCommand(Session& session, const ScriptCommand& c) {
     case ScriptCommand::Frame: {
         std::string error;
         const Canvas& picture = session.Frame();
-        bool written = session.options.WriteFrame
-                           ? session.options.WriteFrame(picture, c.path, error)
-                           : WritePngFile(c.path, PngPixels{picture.Pixels(), Canvas::Width, Canvas::Height, PngFormat::Rgb},
-                                          error);
-        if (!written) return {2, error.empty() ? "cannot write " + Quote(c.path) : error};
+        if (session.options.WriteFrame) {
+            if (!session.options.WriteFrame(picture, c.path, error))
+                return {2, error.empty() ? "cannot write " + Quote(c.path) : error};
+        } else if (!SavePng(c.path, PngPixels{picture.Pixels(), Canvas::Width, Canvas::Height, PngFormat::Rgb},
+                            error)) {
+            return {2, "cannot write " + Quote(c.path) + ": " + error};
+        }
         break;
     }
     case ScriptCommand::PrintHash: session.out << "hash " << HashText(StateHash(form)) << '\n'; break;
