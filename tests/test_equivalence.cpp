@@ -6,7 +6,8 @@
 // player, given to two windows alike, compare the whole World after every
 // tick. The
 // canvas fills, lines and sprites are stored many pixels at a time; they are
-// compared with plain pixel-by-pixel forms on random operations.
+// compared with plain pixel-by-pixel forms on random operations, and the
+// picture of every tick of the sessions with one painted phase by phase.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,8 +21,36 @@
 #include "sim/Sim.h"
 #include "tests/PlainTick.h"
 #include "tests/RandomPlayer.h"
+#include "view/MapView.h"
+#include "view/Panel.h"
 
 namespace {
+
+// The frame phase by phase, each over the whole surface, the fog square by
+// square: the frame of the game leaves out what the fog will cover.
+void PlainPaintFrame(TForm1& f) {
+    const World& w = f.world;
+    Canvas& c = f.Image1;
+    PaintGround(w, c);
+    PaintUnits(w, c, f.ImageList1, f.ImageList2);
+    PaintPanel(w, c);
+    for (int32_t i = 0; i < FogCellCount; i++) {
+        if (!w.Fogged[i]) continue;
+        c.SetPenColor(FogBlack);
+        c.SetBrushColor(FogBlack);
+        c.Rectangle(w.FogX[i], w.FogY[i], w.FogX[i] + w.CellSize, w.FogY[i] + w.CellSize);
+    }
+    PaintDragBox(w, c);
+}
+
+// The first pixel at which two pictures differ, or an empty string.
+std::string PictureDifference(const Canvas& a, const Canvas& b) {
+    for (int32_t y = 0; y < Canvas::Height; y++)
+        for (int32_t x = 0; x < Canvas::Width; x++)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return " the picture at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return "";
+}
 
 // ---- Comparing two Worlds, field by field -------------------------------------
 
@@ -69,8 +98,14 @@ struct Pair final : Table {
         for (int32_t i = 0; i < n && !Over(); i++) {
             tick++;
             fast.Timer1Timer();
-            if (plain.world.Running) PlainSimulation(plain.world, plain.Random);
+            if (plain.world.Running) {
+                PlainSimulation(plain.world, plain.Random);
+                PlainPaintFrame(plain);
+            }
             std::string d = Differences(fast.world, plain.world);
+            if (d.empty() && std::memcmp(fast.Image1.Pixels(), plain.Image1.Pixels(),
+                                         size_t(Canvas::Width) * Canvas::Height * 3) != 0)
+                d = PictureDifference(fast.Image1, plain.Image1);
             if (fast.Random.state != plain.Random.state) d += " random source";
             if (d.empty()) continue;
             ADD_FAILURE() << what << ", after tick " << tick << ":" << d;

@@ -410,6 +410,64 @@ TEST(Headless, ATickBudgetSkipsTheTicksBeyondIt) {
     EXPECT_NE(out.str().find("\"TurnClockwise\":[true,"), std::string::npos);
 }
 
+// Painting only for the frame lines, on a new window or on one that played
+// another script before, writes the same frames as painting every tick: the
+// picture of the last tick, also after events that changed the World since,
+// and the blank surface before any tick.
+TEST(Headless, FramesPaintedOnDemandAreThoseOfEveryTick) {
+    struct NoClient : ClientArea {
+        void SetClientHeight(int32_t) override {}
+        void SetClientWidth(int32_t) override {}
+    } client;
+    struct Run {
+        std::string out;
+        std::vector<std::string> frames;
+    };
+    auto play = [&](const std::string& script, bool onDemand, TForm1* form) {
+        Run run;
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        ScriptOptions options;
+        options.PaintOnlyForFrames = onDemand;
+        options.Form = form;
+        options.WriteFrame = [&](const Canvas& c, const std::string& path, std::string&) {
+            run.frames.push_back(path + ":" +
+                                 std::string(reinterpret_cast<const char*>(c.Pixels()),
+                                             size_t(Canvas::Width) * Canvas::Height * 3));
+            return true;
+        };
+        EXPECT_EQ(RunScript(in, out, err, options), 0) << err.str();
+        run.out = out.str();
+        return run;
+    };
+    const char* scripts[] = {
+        "frame blank\ntick\nframe first\n",
+        // A drag under way and its end, an order, the selection: each event
+        // after the tick changes what a new picture would show.
+        "tick 3\nmove 80 40\ndown 80 40\nmove 339 79\nframe held\nup 339 79\nkey v\nframe selected\n"
+        "tick 2\nframe trained\nframe again\nkey s\nmove 0 0\ndown 0 0\nup 0 0\ndump\nframe unselected\n",
+        "move 10 10\ndown 10 10\nmove 300 300\ntick 2\nframe dragged\nkey m\nmove 100 100\ndown 100 100\n"
+        "up 100 100\ntick 40\nmove 5 5\nframe walked\ndump\n",
+    };
+    TForm1 reused(client);
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        const Run everyTick = play(script, false, nullptr);
+        ASSERT_FALSE(everyTick.frames.empty());
+        for (const char* other : scripts) {  // the reused window first plays another script
+            reused.FormCreate();
+            play(other, true, &reused);
+            reused.world = World{};
+            reused.Random = Pcg32{};
+            reused.FormCreate();
+            const Run onDemand = play(script, true, &reused);
+            EXPECT_EQ(onDemand.out, everyTick.out);
+            EXPECT_TRUE(onDemand.frames == everyTick.frames) << "after " << other;
+        }
+        EXPECT_TRUE(play(script, true, nullptr).frames == everyTick.frames);
+    }
+}
+
 // The values of one field in a dump, by slot or fog cell, or one scalar.
 std::vector<std::string> Field(const std::string& dump, const std::string& name) {
     std::vector<std::string> values;

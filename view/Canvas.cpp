@@ -67,6 +67,9 @@ void Canvas::Plot(int32_t x, int32_t y, Rgb c) {
 // two pixels and the first two bytes of the next, which the next store puts
 // again. Its last eight bytes, which start one byte into a pixel, take the
 // word that starts with G. Long rows go sixteen pixels a store of a block.
+// The rows below the first are copies of it, one copy a row, which costs
+// the sanitizers one check a row rather than one a block; a colour of three
+// equal bytes goes straight to memset.
 static void FillBox(uint8_t* pixels, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, Canvas::Width), y1 = std::min(y1, Canvas::Height);
@@ -78,10 +81,19 @@ static void FillBox(uint8_t* pixels, int32_t x0, int32_t y0, int32_t x1, int32_t
     uint8_t block[56];
     if (bytes >= 48)
         for (int i = 0; i <= 48; i += 6) std::memcpy(block + i, &word, 8);
+    uint8_t* const first = pixels + (size_t(y0) * Canvas::Width + size_t(x0)) * 3;
+    if (c.R == c.G && c.G == c.B) {  // black, white, a grey: every byte alike
+        for (int32_t y = y0; y < y1; y++) std::memset(first + size_t(y - y0) * Canvas::Width * 3, c.R, bytes);
+        return;
+    }
     for (int32_t y = y0; y < y1; y++) {
         uint8_t* p = pixels + (size_t(y) * Canvas::Width + size_t(x0)) * 3;
         if (bytes < 8) {
             for (size_t i = 0; i < bytes; i += 3) p[i] = c.R, p[i + 1] = c.G, p[i + 2] = c.B;
+            continue;
+        }
+        if (y > y0) {
+            std::memcpy(p, first, bytes);
             continue;
         }
         size_t o = 0;
