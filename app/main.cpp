@@ -269,36 +269,36 @@ int main(int argc, char** argv) {
         scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? AutoScale(usable.w, usable.h) : 1;
     }
 
-    // The sheets (decoded as the main window is made) and the font, before
-    // the window shows, so that no tick waits for them.
-    WindowClientArea client(scale);
-    TForm1 Form1(client);
-    Form1.LoadAssets();
-
     SDL_Window* window = SDL_CreateWindow(Caption, WindowX, WindowY, ClientWidth * scale, ClientHeight * scale,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                                          SDL_WINDOW_RESIZABLE);
     if (!window) return Fail("cannot create the window");
-    client.Attach(window);
     void* xdisplay = XDisplayOf(window);
     if (xdisplay) HoldKeymapChanges(xdisplay);
+    SDL_StartTextInput();
+
+    // The ticks fall due every 50 ms from the window's creation, on deadlines
+    // counted from that moment, so they keep their rhythm whatever each one
+    // costs. Ticks that fell due during a stall are merged into one, and the
+    // next comes on the same rhythm.
+    Clock::time_point next = Clock::now() + TickPeriod;
+
+    // The sheets (decoded as the main window is made) and the font are
+    // loaded while the first tick is still to come, so that it paints at
+    // once and no tick ever waits for them.
+    WindowClientArea client(scale);
+    client.Attach(window);
+    TForm1 Form1(client);
+    Form1.LoadAssets();
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, IconSize, IconSize, 32, SDL_PIXELFORMAT_RGBA32)) {
         DrawIcon(Form1.ImageList2, IconSize, static_cast<uint8_t*>(icon->pixels), icon->pitch);
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
     Form1.FormCreate();
-
     Presenter presenter(window, scale);
-    SDL_StartTextInput();
-    SDL_ShowWindow(window);
     presenter.Present(Form1.Image1);
 
-    // The ticks fall due every 50 ms from the window's showing, on deadlines
-    // counted from that moment, so they keep their rhythm whatever each one
-    // costs. Ticks that fell due during a stall are merged into one, and the
-    // next comes on the same rhythm.
     Dispatch to{Form1, scale};
-    Clock::time_point next = Clock::now() + TickPeriod;
     for (;;) {
         Clock::time_point now = Clock::now();
         if (now >= next) {
