@@ -209,10 +209,14 @@ std::string RunLine(Session& session, const ScriptLine& line) {
     if (cmd == "frame") {
         if (args != 1) return "frame takes one path";
         std::string error;
-        bool written = session.options.WriteFrame
-                           ? session.options.WriteFrame(form.Image1, words[1], error)
-                           : WritePngFile(words[1], PngPixels{form.Image1.Pixels(), Canvas::Width, Canvas::Height, PngFormat::Rgb},
-                                          error);
+        bool written = false;
+        if (session.options.WriteFrame) {
+            written = session.options.WriteFrame(form.Image1, words[1], error);
+        } else {
+            std::vector<uint8_t> rgb(size_t(Canvas::Width) * Canvas::Height * 3);
+            form.Image1.CopyRgb(rgb.data());
+            written = WritePngFile(words[1], PngPixels{rgb.data(), Canvas::Width, Canvas::Height, PngFormat::Rgb}, error);
+        }
         if (!written) return error.empty() ? "cannot write " + Quote(words[1]) : error;
         return "";
     }

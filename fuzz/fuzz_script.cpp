@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // still read whole, as the writer would.
     options.WriteFrame = [](const Canvas& canvas, const std::string&, std::string&) {
         unsigned sum = 0;
-        for (size_t i = 0; i < size_t(Canvas::Width) * Canvas::Height * 3; i++) sum += canvas.Pixels()[i];
+        for (size_t i = 0; i < size_t(Canvas::Width) * Canvas::Height; i++) sum += canvas.Pixels()[i];
         return sum != 1;  // almost always written; once in a while a failure
     };
 

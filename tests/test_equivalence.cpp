@@ -372,15 +372,14 @@ TEST(Equivalence, StatesOffTheGrid) {
 // The plain forms of the drawing operations, one pixel at a time.
 struct PlainSurface {
     static constexpr int32_t W = Canvas::Width, H = Canvas::Height;
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(W) * H * 3, 0);
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(W) * H, 0);
     Rgb brush{255, 255, 255}, pen{0, 0, 0};
     bool brushClear = false;
     int32_t penX = 0, penY = 0;
 
     void Plot(int64_t x, int64_t y, Rgb c) {
         if (x < 0 || y < 0 || x >= W || y >= H) return;
-        uint8_t* p = &pixels[(size_t(y) * W + size_t(x)) * 3];
-        p[0] = c.R, p[1] = c.G, p[2] = c.B;
+        pixels[size_t(y) * W + size_t(x)] = Xrgb(c);
     }
     // x0..x1 - 1 by y0..y1 - 1, the part on the surface.
     void Box(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Rgb c) {
@@ -501,7 +500,7 @@ TEST(Equivalence, CanvasOperationsAgainstPlainPixels) {
             break;
         }
         }
-        if (std::memcmp(fast.Pixels(), plain.pixels.data(), plain.pixels.size()) != 0) {
+        if (std::memcmp(fast.Pixels(), plain.pixels.data(), plain.pixels.size() * 4) != 0) {
             ADD_FAILURE() << "operation " << op << ", " << what << " (" << x0 << ", " << y0 << ") (" << x1 << ", "
                           << y1 << ")";
             return;
