@@ -5,7 +5,9 @@
 // plain way, one slot scan per question, and long seeded sessions, driven through the window's handlers with random
 // drags, clicks and keys, compare the whole World after every tick. The
 // canvas fills, lines and sprites are stored many pixels at a time; they are
-// compared with plain pixel-by-pixel forms on random operations.
+// compared with plain pixel-by-pixel forms on random operations. And the
+// picture, which leaves out what the same frame paints over later, is
+// compared after every tick with the plain painting of every part in full.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +19,8 @@
 #include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "sim/Sim.h"
+#include "view/MapView.h"
+#include "view/Panel.h"
 
 namespace {
 
@@ -128,6 +132,30 @@ void PlainSimulation(World& w, Pcg32& rng) {
     PlainRevealFog(w);
 }
 
+// The picture painted the plain way: each part in full, one over the other.
+void PlainPaintFrame(TForm1& f) {
+    PaintGround(f.world, f.Image1);
+    PaintUnits(f.world, f.Image1, f.ImageList1, f.ImageList2);
+    PaintPanel(f.world, f.Image1);
+    PaintFog(f.world, f.Image1);
+    PaintDragBox(f.world, f.Image1);
+}
+
+// Empty when the two pictures are the same, else the first pixel that differs.
+std::string PictureDifference(const Canvas& a, const Canvas& b) {
+    for (int32_t y = 0; y < Canvas::Height; y++)
+        if (std::memcmp(a.Pixels() + y * Canvas::Width, b.Pixels() + y * Canvas::Width, Canvas::Width * 4) != 0)
+            for (int32_t x = 0; x < Canvas::Width; x++)
+                if (!(a.Pixel(x, y) == b.Pixel(x, y))) {
+                    std::ostringstream d;
+                    const Rgb p = a.Pixel(x, y), q = b.Pixel(x, y);
+                    d << " pixel (" << x << ", " << y << ") " << int(p.R) << "," << int(p.G) << "," << int(p.B) << " vs "
+                      << int(q.R) << "," << int(q.G) << "," << int(q.B);
+                    return d.str();
+                }
+    return "";
+}
+
 // ---- Comparing two Worlds, field by field -------------------------------------
 
 // Empty when the two are the same, else the first difference of each field.
@@ -150,7 +178,7 @@ std::string Differences(const World& a, const World& b) {
 // ---- Two windows driven alike ------------------------------------------------
 
 // `fast` ticks as the game does; `plain` gets the same events and ticks by
-// the plain forms.
+// the plain forms, and paints its picture the plain way.
 struct Pair {
     RecordingClientArea client;
     TForm1 fast{client}, plain{client};
@@ -164,9 +192,13 @@ struct Pair {
     // which the two Worlds differ.
     bool Tick(const char* what, long tick) {
         fast.Timer1Timer();
-        if (plain.world.Running) PlainSimulation(plain.world, plain.Random);
+        if (plain.world.Running) {
+            PlainSimulation(plain.world, plain.Random);
+            PlainPaintFrame(plain);
+        }
         std::string d = Differences(fast.world, plain.world);
         if (fast.Random.state != plain.Random.state) d += " random source";
+        d += PictureDifference(fast.Image1, plain.Image1);
         if (d.empty()) return true;
         ADD_FAILURE() << what << ", after tick " << tick << ":" << d;
         return false;
@@ -367,6 +399,29 @@ TEST(Equivalence, StatesOffTheGrid) {
     }
 }
 
+// Fog squares that do not lie on the map's squares are painted as they are,
+// and hide nothing below them from the painting: one such square on an
+// explored map (all other fog lifted), with a selected Footman and a Baraks
+// beside it, painted both ways.
+TEST(Equivalence, PictureWithAFogSquareOffTheGrid) {
+    struct Case {
+        int32_t x, y;
+    } cases[] = {{20, 7}, {7, 20}, {13, 13}, {-20, 0}, {-10, 40}, {330, 330}, {340, 0}, {320, 345}, {0, 0}};
+    for (const Case& c : cases) {
+        Pair p;
+        p.Both([&](TForm1& f) {
+            f.FormCreate();
+            for (int32_t i = 0; i < FogCellCount; i++) f.world.Fogged[i] = false;
+            f.world.FogX[5] = c.x, f.world.FogY[5] = c.y, f.world.Fogged[5] = true;
+            f.world.DrawX[0] = c.x, f.world.DrawY[0] = c.y + 1;  // the Footman of slot 0 half under it
+            f.world.Selected[0] = true;
+        });
+        p.fast.PaintFrame();
+        PlainPaintFrame(p.plain);
+        EXPECT_EQ(PictureDifference(p.fast.Image1, p.plain.Image1), "") << "fog square at " << c.x << ", " << c.y;
+    }
+}
+
 // ---- The canvas, pixel by pixel ---------------------------------------------
 
 // The plain forms of the drawing operations, one pixel at a time.
@@ -453,7 +508,13 @@ int32_t RandomCoordinate(Dice& d, int32_t size) {
 TEST(Equivalence, CanvasOperationsAgainstPlainPixels) {
     Dice d(7);
     std::vector<SpriteList> sheets;
-    for (int32_t width : {1, 3, 7, 8, 9, 15, 16, 20, 23, 40}) sheets.push_back(RandomSheet(d, width, d.Between(1, 41), 3));
+    for (int32_t width : {1, 3, 7, 8, 9, 15, 16, 20, 23, 40}) {
+        // Each as loaded (drawn through its 32-bit words) and as made bare.
+        sheets.push_back(RandomSheet(d, width, d.Between(1, 41), 3));
+        SpriteList prepared = sheets.back();
+        PrepareForSurface(prepared);
+        sheets.push_back(prepared);
+    }
     Canvas fast;
     PlainSurface plain;
     for (int op = 0; op < 4000; op++) {

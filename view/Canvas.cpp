@@ -2,19 +2,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "view/Text.h"
 
 namespace {
 
 // Eight pixels of a sprite through their mask entries: nothing where all
-// are transparent, else each opaque one put.
+// are transparent, else each pixel chosen without a branch.
 inline void DrawEight(const uint8_t* mask, const uint8_t* rgb, uint32_t* p) {
     uint64_t entries;
     std::memcpy(&entries, mask, 8);
     if (entries == 0) return;
-    for (int i = 0; i < 8; i++)
-        if (mask[i]) p[i] = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+    for (int i = 0; i < 8; i++) {
+        const uint32_t v = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+        const uint32_t opaque = 0u - uint32_t(mask[i] != 0);
+        p[i] = (v & opaque) | (p[i] & ~opaque);
+    }
 }
 
 }  // namespace
@@ -35,6 +39,17 @@ void Canvas::Plot(int32_t x, int32_t y, Rgb c) {
     pixels_[size_t(y) * Width + size_t(x)] = Xrgb(c);
 }
 
+// Fills n words from p with one word. Where the C library's wide characters
+// are 32-bit words (glibc on every machine the game builds for), its wmemset
+// is the widest store the processor has; elsewhere a plain loop.
+static inline void FillWords(uint32_t* p, size_t n, uint32_t word) {
+    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+        std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(word), n);
+    } else {
+        for (size_t i = 0; i < n; i++) p[i] = word;
+    }
+}
+
 // Fills the box x0..x1 - 1 by y0..y1 - 1 of the surface's pixels (rows of
 // Canvas::Width words), clipped.
 static void FillBox(uint32_t* pixels, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c) {
@@ -43,10 +58,10 @@ static void FillBox(uint32_t* pixels, int32_t x0, int32_t y0, int32_t x1, int32_
     if (x0 >= x1 || y0 >= y1) return;
     const uint32_t word = Xrgb(c);
     if (x0 == 0 && x1 == Canvas::Width) {  // whole rows: one run
-        std::fill_n(pixels + size_t(y0) * Canvas::Width, size_t(y1 - y0) * Canvas::Width, word);
+        FillWords(pixels + size_t(y0) * Canvas::Width, size_t(y1 - y0) * Canvas::Width, word);
         return;
     }
-    for (int32_t y = y0; y < y1; y++) std::fill_n(pixels + size_t(y) * Canvas::Width + size_t(x0), size_t(x1 - x0), word);
+    for (int32_t y = y0; y < y1; y++) FillWords(pixels + size_t(y) * Canvas::Width + size_t(x0), size_t(x1 - x0), word);
 }
 
 void Canvas::Span(int32_t y, int32_t x0, int32_t x1, Rgb c) {
@@ -192,14 +207,23 @@ void Canvas::Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y) {
     const int64_t r0 = std::max<int64_t>(0, -int64_t(y)), r1 = std::min<int64_t>(list.Height, int64_t(Height) - y);
     const int64_t c0 = std::max<int64_t>(0, -int64_t(x)), c1 = std::min<int64_t>(list.Width, int64_t(Width) - x);
     if (r0 >= r1 || c0 >= c1) return;
-    // Eight pixels at a time, skipping eight transparent ones at once; the
-    // rest of a row one by one.
+    const bool prepared = list.Xrgb.size() == area * size_t(list.Count) && list.Opaque.size() == list.Xrgb.size();
     for (int64_t r = r0; r < r1; r++) {
         const size_t k = size_t(r) * size_t(list.Width) + size_t(c0);
-        const uint8_t* m = mask + k;
-        const uint8_t* src = rgb + k * 3;
         uint32_t* p = &pixels_[size_t(y + r) * Width + size_t(x + c0)];
         const int64_t n = c1 - c0;
+        if (prepared) {
+            // Each pixel chosen by its mask word: a loop the compiler does
+            // several pixels a step.
+            const uint32_t* src = list.Xrgb.data() + area * size_t(index) + k;
+            const uint32_t* opaque = list.Opaque.data() + area * size_t(index) + k;
+            for (int64_t i = 0; i < n; i++) p[i] = (src[i] & opaque[i]) | (p[i] & ~opaque[i]);
+            continue;
+        }
+        // Eight pixels at a time, skipping eight transparent ones at once;
+        // the rest of a row one by one.
+        const uint8_t* m = mask + k;
+        const uint8_t* src = rgb + k * 3;
         int64_t i = 0;
         for (; i + 8 <= n; i += 8) DrawEight(m + i, src + 3 * i, p + i);
         for (; i < n; i++)
