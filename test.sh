@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: the dev preset
+# (build/dev), then the sanitizer and fuzzing presets.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
-scripts/build.sh -DKORVANE_TESTS=ON
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+scripts/build.sh dev
+ctest --preset dev -j"$(nproc)"
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # then half a minute of fuzzing for each fuzz target.
 scripts/sanitize.sh

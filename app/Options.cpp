@@ -77,6 +77,16 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
             } else {
                 return error = "--scale takes 1 to 8, or auto, not " + Quoted(value), false;
             }
+        } else if (name == "--record" || name == "--replay") {
+            if (!hasValue) {
+                if (i + 1 >= argc) return error = std::string(name) + " needs a FILE", false;
+                value = argv[++i];
+            }
+            if (value.empty()) return error = std::string(name) + " needs a FILE, not an empty name", false;
+            // Two recordings, or two replays, are no game that could be.
+            std::string& file = name == "--record" ? options.Record : options.Replay;
+            if (!file.empty()) return error = std::string(name) + " is given twice", false;
+            file = value;
         } else {
             return error = "unknown option " + Quoted(arg) + " (korvane --help lists the options)", false;
         }
@@ -84,18 +94,71 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
     return true;
 }
 
+bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options, std::string& error) {
+    bool optionsOver = false;  // after "--" every argument is a script
+    for (int i = 1; i < argc; i++) {
+        std::string_view arg = argv[i];
+        if (!optionsOver && arg == "--") {
+            optionsOver = true;
+        } else if (!optionsOver && (arg == "--help" || arg == "-h")) {
+            options.Help = true;
+        } else if (!optionsOver && arg == "--version") {
+            options.Version = true;
+        } else if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
+            return error = "unknown option " + Quoted(arg) + " (korvane-headless --help lists the options)", false;
+        } else if (options.Script) {
+            return error = "usage: korvane-headless [SCRIPT]", false;
+        } else {
+            options.Script = std::string(arg);
+        }
+    }
+    return true;
+}
+
 const char* Usage() {
-    return "usage: korvane [--scale N|auto]\n"
+    return "usage: korvane [--scale N|auto] [--record FILE] [--replay FILE]\n"
            "Plays Trelmo Korvane in a window of 530 x 340 pixels.\n"
            "\n"
-           "  --scale N     shows every pixel of the game N times larger, N from 1 to 8\n"
-           "                (the window is then 530N x 340N)\n"
-           "  --scale auto  the largest N whose window fits in three quarters of the screen\n"
-           "  --help        prints this and ends\n"
-           "  --version     prints the version and ends\n";
+           "  --scale N      shows every pixel of the game N times larger, N from 1 to 8\n"
+           "                 (the window is then 530N x 340N)\n"
+           "  --scale auto   the largest N whose window fits in three quarters of the screen\n"
+           "  --record FILE  writes the game as it is played to FILE, a new file, as a\n"
+           "                 script of korvane-headless with a check of the game's hash\n"
+           "                 every 100 ticks and at the close\n"
+           "  --replay FILE  plays the script FILE in the window in real time, the\n"
+           "                 player's mouse and keys ignored; then the game goes on live\n"
+           "  --help         prints this and ends\n"
+           "  --version      prints the version and ends\n";
 }
 
 const char* VersionText() { return "korvane " KORVANE_VERSION "\n"; }
+
+const char* const ProgramVersion = KORVANE_VERSION;
+
+const char* RunnerUsage() {
+    return "usage: korvane-headless [SCRIPT]\n"
+           "Plays a scripted session of Trelmo Korvane without a window, the script\n"
+           "read from the file SCRIPT or from stdin (after --, a SCRIPT may start with\n"
+           "-). One command a line; blank lines and lines starting with # are ignored:\n"
+           "\n"
+           "  tick [N]    N timer events (default 1)\n"
+           "  down X Y    mouse button down at surface pixel X, Y\n"
+           "  move X Y    mouse move to X, Y\n"
+           "  up X Y      mouse button up at X, Y\n"
+           "  key C       the key press of the one character C\n"
+           "  dump        prints the whole World as one JSON object on one line\n"
+           "  frame PATH  writes the 530 x 340 picture as an RGB PNG file\n"
+           "  hash        prints the hash of the game's state\n"
+           "  hash H      checks that the hash is H (16 hexadecimal digits)\n"
+           "\n"
+           "Exit status: 0 when every line ran, 2 at a bad line or file, 3 at a hash\n"
+           "that does not hold.\n"
+           "\n"
+           "  --help      prints this and ends\n"
+           "  --version   prints the version and ends\n";
+}
+
+const char* RunnerVersionText() { return "korvane-headless " KORVANE_VERSION "\n"; }
 
 int32_t AutoScale(int32_t width, int32_t height) {
     int32_t best = 1;

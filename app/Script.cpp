@@ -4,11 +4,13 @@
 #include <charconv>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
 #include "app/RecordingClientArea.h"
+#include "view/MapView.h"
 #include "view/Png.h"
 
 namespace {
@@ -135,41 +137,22 @@ std::string ParseInt(std::string_view s, int32_t& v) {
     return "";
 }
 
-struct Session {
-    TForm1& form;
-    std::ostream& out;
-    const ScriptOptions& options;
-    int64_t ticks = 0;  // run so far
+// Sixteen hexadecimal digits, in either case.
+bool ParseHash(std::string_view s, uint64_t& v) {
+    if (s.size() != 16) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+    return ec == std::errc() && end == s.data() + s.size();
+}
 
-    void Ticks(int32_t n) {
-        int64_t run = n;
-        if (options.MaxTicks >= 0) run = std::min(run, std::max<int64_t>(0, options.MaxTicks - ticks));
-        for (int64_t i = 0; i < run; i++) {
-            ticks++;
-            form.Timer1Timer();
-            if (options.AfterEach) options.AfterEach(form.world, true);
-        }
-    }
-    void Event() {
-        if (options.AfterEach) options.AfterEach(form.world, false);
-    }
-};
-
-// Runs one command line; returns an empty string or what is wrong with it.
-std::string RunLine(Session& session, const ScriptLine& line) {
+// Checks one line and turns it into a command; returns an empty string or
+// what is wrong with it.
+std::string ParseLine(const ScriptLine& line, ScriptCommand& c) {
+    c = ScriptCommand{};
     if (!line.fault.empty()) return line.fault;
     if (line.count == 0) return "";
-    TForm1& form = session.form;
     const std::vector<std::string>& words = line.words;
     const std::string& cmd = words[0];
     size_t args = line.count - 1;
-
-    auto point = [&](int32_t& x, int32_t& y) -> std::string {
-        if (args != 2) return cmd + " takes two numbers X Y";
-        std::string e = ParseInt(words[1], x);
-        if (e.empty()) e = ParseInt(words[2], y);
-        return e;
-    };
 
     if (cmd == "tick") {
         int32_t n = 1;
@@ -179,17 +162,16 @@ std::string RunLine(Session& session, const ScriptLine& line) {
             if (!e.empty()) return e;
             if (n < 0) return "negative tick count " + Quote(words[1]);
         }
-        session.Ticks(n);
+        c.op = ScriptCommand::Tick;
+        c.x = n;
         return "";
     }
     if (cmd == "down" || cmd == "move" || cmd == "up") {
-        int32_t x, y;
-        std::string e = point(x, y);
+        if (args != 2) return cmd + " takes two numbers X Y";
+        std::string e = ParseInt(words[1], c.x);
+        if (e.empty()) e = ParseInt(words[2], c.y);
         if (!e.empty()) return e;
-        if (cmd == "down") form.Image1MouseDown(x, y);
-        else if (cmd == "move") form.Image1MouseMove(x, y);
-        else form.Image1MouseUp(x, y);
-        session.Event();
+        c.op = cmd == "down" ? ScriptCommand::Down : cmd == "move" ? ScriptCommand::Move : ScriptCommand::Up;
         return "";
     }
     if (cmd == "key") {
@@ -197,47 +179,175 @@ std::string RunLine(Session& session, const ScriptLine& line) {
         const std::string& k = words[1];
         if (k.size() != 1 || k[0] < '!' || k[0] > '~')
             return "key takes one printable ASCII character other than space, not " + Quote(k);
-        form.FormKeyPress(k[0]);
-        session.Event();
+        c.op = ScriptCommand::Key;
+        c.x = k[0];
         return "";
     }
     if (cmd == "dump") {
         if (args != 0) return "dump takes no arguments";
-        session.out << DumpWorld(form.world) << '\n';
+        c.op = ScriptCommand::Dump;
         return "";
     }
     if (cmd == "frame") {
         if (args != 1) return "frame takes one path";
-        std::string error;
-        bool written = false;
-        if (session.options.WriteFrame) {
-            written = session.options.WriteFrame(form.Image1, words[1], error);
-        } else {
-            std::vector<uint8_t> rgb(size_t(Canvas::Width) * Canvas::Height * 3);
-            form.Image1.CopyRgb(rgb.data());
-            written = WritePngFile(words[1], PngPixels{rgb.data(), Canvas::Width, Canvas::Height, PngFormat::Rgb}, error);
+        c.op = ScriptCommand::Frame;
+        c.path = words[1];
+        return "";
+    }
+    if (cmd == "hash") {
+        if (args > 1) return "hash takes at most one hash";
+        if (args == 0) {
+            c.op = ScriptCommand::PrintHash;
+            return "";
         }
-        if (!written) return error.empty() ? "cannot write " + Quote(words[1]) : error;
+        if (!ParseHash(words[1], c.hash)) return "a hash is 16 hexadecimal digits, not " + Quote(words[1]);
+        c.op = ScriptCommand::CheckHash;
         return "";
     }
     return "unknown command " + Quote(cmd);
 }
 
+struct Session {
+    TForm1& form;
+    std::ostream& out;
+    const ScriptOptions& options;
+    int64_t ticks = 0;  // run so far
+
+    // What the surface shows against what a frame would show now. With
+    // PaintOnlyForFrames the picture of the last tick is painted when a frame
+    // needs it: from the World itself while no event came after that tick,
+    // else from a copy taken before the first such event.
+    enum class Picture { Shown, OfTheWorld, OfTheCopy, Blank };
+    Picture picture = Picture::Shown;
+    World copy{};
+
+    void Ticks(int32_t n) {
+        int64_t run = n;
+        if (options.MaxTicks >= 0) run = std::min(run, std::max<int64_t>(0, options.MaxTicks - ticks));
+        for (int64_t i = 0; i < run; i++) {
+            ticks++;
+            if (options.PaintOnlyForFrames) {
+                if (form.world.Running) form.SimulateTick();
+                picture = Picture::OfTheWorld;
+            } else {
+                form.Timer1Timer();
+                picture = Picture::Shown;
+            }
+            if (options.AfterEach) options.AfterEach(form.world, true);
+        }
+    }
+    // Before a mouse or key handler runs.
+    void BeforeEvent() {
+        if (picture != Picture::OfTheWorld) return;
+        copy = form.world;
+        picture = Picture::OfTheCopy;
+    }
+    // The surface as the window would show it now.
+    const Canvas& Frame() {
+        if (picture == Picture::OfTheWorld) form.PaintFrame();
+        if (picture == Picture::OfTheCopy) PaintFrame(copy, form.Image1, form.ImageList1, form.ImageList2);
+        if (picture == Picture::Blank) {  // black, as a new surface; the painting sets every colour it uses
+            form.Image1.SetBrushColor({0, 0, 0});
+            form.Image1.FillRect(0, 0, Canvas::Width, Canvas::Height);
+        }
+        picture = Picture::Shown;
+        return form.Image1;
+    }
+};
+
+// What running a command came to: the exit status it stops the run with
+// (0: it does not), and the message.
+struct Stop {
+    int status = 0;
+    std::string message;
+};
+
+Stop RunCommand(Session& session, const ScriptCommand& c) {
+    TForm1& form = session.form;
+    switch (c.op) {
+    case ScriptCommand::Nothing: break;
+    case ScriptCommand::Tick: session.Ticks(c.x); break;
+    case ScriptCommand::Down:
+    case ScriptCommand::Move:
+    case ScriptCommand::Up:
+    case ScriptCommand::Key:
+        session.BeforeEvent();
+        SendEvent(form, c.op, c.x, c.y);
+        if (session.options.AfterEach) session.options.AfterEach(form.world, false);
+        break;
+    case ScriptCommand::Dump: session.out << DumpWorld(form.world) << '\n'; break;
+    case ScriptCommand::Frame: {
+        std::string error;
+        const Canvas& picture = session.Frame();
+        bool written = false;
+        if (session.options.WriteFrame) {
+            written = session.options.WriteFrame(picture, c.path, error);
+        } else {
+            std::vector<uint8_t> rgb(size_t(Canvas::Width) * Canvas::Height * 3);
+            picture.CopyRgb(rgb.data());
+            written = WritePngFile(c.path, PngPixels{rgb.data(), Canvas::Width, Canvas::Height, PngFormat::Rgb}, error);
+        }
+        if (!written) return {2, error.empty() ? "cannot write " + Quote(c.path) : error};
+        break;
+    }
+    case ScriptCommand::PrintHash: session.out << "hash " << HashText(StateHash(form)) << '\n'; break;
+    case ScriptCommand::CheckHash: {
+        uint64_t h = StateHash(form);
+        if (h != c.hash) return {3, HashMismatch(h, c.hash)};
+        break;
+    }
+    }
+    return {};
+}
+
 }  // namespace
+
+uint64_t StateHash(const TForm1& form) { return HashWorld(form.world, form.Random.state); }
+
+std::string HashText(uint64_t hash) {
+    char text[17];
+    static const char hex[] = "0123456789abcdef";
+    for (int i = 15; i >= 0; i--, hash >>= 4) text[i] = hex[hash & 15];
+    return std::string(text, 16);
+}
+
+std::string HashMismatch(uint64_t actual, uint64_t expected) {
+    return "the game's hash is " + HashText(actual) + ", the script expects " + HashText(expected);
+}
+
+bool ReadCommand(std::istream& in, ScriptCommand& command, std::string& error) {
+    ScriptLine line;
+    if (!ReadLine(in, line)) return false;
+    error = ParseLine(line, command);
+    return true;
+}
+
+void SendEvent(TForm1& form, ScriptCommand::Op op, int32_t x, int32_t y) {
+    switch (op) {
+    case ScriptCommand::Down: form.Image1MouseDown(x, y); break;
+    case ScriptCommand::Move: form.Image1MouseMove(x, y); break;
+    case ScriptCommand::Up: form.Image1MouseUp(x, y); break;
+    case ScriptCommand::Key: form.FormKeyPress(char(x)); break;
+    default: break;
+    }
+}
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options) {
     RecordingClientArea client;
-    TForm1 form(client, options.Fonts);
-    form.FormCreate();
+    std::optional<TForm1> own;
+    if (!options.Form) own.emplace(client, options.Assets ? *options.Assets : PictureAssets()).FormCreate();
+    TForm1& form = options.Form ? *options.Form : *own;
     Session session{form, out, options};
+    if (options.Form) session.picture = Session::Picture::Blank;
 
-    ScriptLine line;
-    for (long n = 1; ReadLine(in, line); n++) {
-        std::string e = RunLine(session, line);
-        if (!e.empty()) {
+    ScriptCommand command;
+    std::string error;
+    for (long n = 1; ReadCommand(in, command, error); n++) {
+        Stop stop = error.empty() ? RunCommand(session, command) : Stop{2, error};
+        if (stop.status != 0) {
             out.flush();
-            err << "line " << n << ": " << e << '\n';
-            return 2;
+            err << "line " << n << ": " << stop.message << '\n';
+            return stop.status;
         }
     }
     out.flush();

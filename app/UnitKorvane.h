@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "input/Input.h"
 #include "sim/Random.h"
 #include "view/Canvas.h"
-#include "view/Sprites.h"
+#include "view/Assets.h"
+#include "view/SpriteList.h"
 #include "world/World.h"
 
 // What the main window asks of the real window: its client size.
@@ -24,15 +24,17 @@ protected:
 
 class TForm1 {
 public:
-    // World all zeros; run FormCreate next. The sheets are decoded here; the
-    // fonts come from the given cache, which many windows of one process may
-    // share, or from one of the window's own.
-    explicit TForm1(ClientArea& client, std::shared_ptr<FontCache> fonts = nullptr);
+    // World all zeros; run FormCreate next. The sprite lists and the fonts
+    // come from a set of assets of the window's own, decoded here, or from a
+    // set that many windows of one process share (the lists are copied, the
+    // font cache is shared).
+    explicit TForm1(ClientArea& client);
+    TForm1(ClientArea& client, const PictureAssets& assets);
 
     World world;
     Pcg32 Random;
     Canvas Image1;
-    SpriteList ImageList1;  // 44 images of 20 x 20
+    SpriteList ImageList1;  // 44 images of 20 x 20, the assets' own at the start
     SpriteList ImageList2;  // 4 images of 40 x 40
 
     // Loads the game's font, which otherwise waits for the first text, so that

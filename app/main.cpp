@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/Icon.h"
 #include "app/Options.h"
+#include "app/Recorder.h"
+#include "app/Replay.h"
 #include "app/UnitKorvane.h"
 #include "app/XDisplay.h"
 
@@ -210,9 +213,11 @@ int Fail(const char* what) {
 // Everything that reaches the game between ticks comes through here: the
 // mouse on Image1 and the typed characters. Mouse events belong to Image1:
 // a press counts where it lands on it, and from then on Image1 follows the
-// pointer, wherever it goes, until the last button held comes up.
+// pointer, wherever it goes, until the last button held comes up. They go
+// on to the main window through the driver (which records them, or drops
+// them while a replay plays).
 struct Dispatch {
-    TForm1& Form1;
+    GameDriver& Game;
     int32_t Scale;
     int ButtonsHeld = 0;
 
@@ -220,23 +225,23 @@ struct Dispatch {
         const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
         if (ButtonsHeld == 0 && !OnImage(x, y)) return;
         ButtonsHeld++;
-        Form1.Image1MouseDown(x, y);
+        Game.MouseDown(x, y);
     }
     void MouseMove(int32_t wx, int32_t wy, uint32_t buttons) {
         const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
         if (buttons == 0) ButtonsHeld = 0;  // a release that went elsewhere
-        if (ButtonsHeld > 0 || OnImage(x, y)) Form1.Image1MouseMove(x, y);
+        if (ButtonsHeld > 0 || OnImage(x, y)) Game.MouseMove(x, y);
     }
     void MouseUp(int32_t wx, int32_t wy) {
         if (ButtonsHeld == 0) return;
         ButtonsHeld--;
-        Form1.Image1MouseUp(ToPicture(wx, Scale), ToPicture(wy, Scale));
+        Game.MouseUp(ToPicture(wx, Scale), ToPicture(wy, Scale));
     }
     // The characters as typed, in UTF-8. The keys of the game are plain
     // letters; a character beyond ASCII can match none of them.
     void Text(const char* text) {
         for (const char* c = text; *c; c++)
-            if (static_cast<unsigned char>(*c) < 0x80) Form1.FormKeyPress(*c);
+            if (static_cast<unsigned char>(*c) < 0x80) Game.Key(*c);
     }
 };
 
@@ -253,6 +258,11 @@ int main(int argc, char** argv) {
         std::fputs(options.Help ? Usage() : VersionText(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    // The replay is read and the recording made before any window opens.
+    Recorder recorder(std::cerr);
+    std::vector<ReplayStep> replay;
+    if (std::optional<int> status = PrepareGame(options, recorder, replay, std::cerr)) return *status;
+    DiscardUnlessPlayed unplayed{recorder};
 
     // The game draws its own picture; a plain window surface is all it needs
     // and costs a fraction of an accelerated renderer. A window like any other
@@ -300,16 +310,20 @@ int main(int argc, char** argv) {
         SDL_FreeSurface(icon);
     }
     Form1.FormCreate();
+    GameDriver game(Form1, recorder.Recording() ? &recorder : nullptr, std::move(replay), std::cout, std::cerr);
+    game.Start();
+    unplayed.played = true;
     Presenter presenter(window, scale);
     presenter.Present(Form1.Image1);
 
-    Dispatch to{Form1, scale};
+    Dispatch to{game, scale};
     for (;;) {
         Clock::time_point now = Clock::now();
         if (now >= next) {
             if (xdisplay) ReleaseKeymapChange(xdisplay);
-            Form1.Timer1Timer();
+            game.Timer();
             presenter.Present(Form1.Image1);
+            game.Shown();
             next += TickPeriod;
             now = Clock::now();
             while (next <= now) next += TickPeriod;
@@ -325,7 +339,8 @@ int main(int argc, char** argv) {
             switch (e.type) {
             case SDL_QUIT:  // the window manager closed the window, or a signal came
                 // The game ends at once, and its window goes with its
-                // connection to the display.
+                // connection to the display; a recording gets its last line.
+                game.Close();
                 return 0;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {

@@ -2,9 +2,9 @@
 # runner, the desktop entry and icons (cmake/Window.cmake), the manual pages,
 # the software-centre metadata, and the copyright and changelog files.
 #
-# scripts/package.sh builds it the Debian way (/usr prefix, the programs in
-# games/, dpkg-buildflags' hardening) and writes build-package/*.deb;
-# tests/package/package.sh checks it.
+# scripts/package.sh builds it the Debian way: the package preset (/usr
+# prefix, the programs in games/) with dpkg-buildflags' hardening, into
+# build/package/*.deb; tests/package/package.sh checks it.
 #
 # A plain `cmake --install` to any prefix installs the same files, the
 # programs in KORVANE_INSTALL_BINDIR (bin/ unless told otherwise).

@@ -4,19 +4,18 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "tests/Invariants.h"
-#include "view/Text.h"
+#include "view/Assets.h"
 
-// One font cache for every window of the run: the glyphs are rasterised once,
-// not once an input.
-inline const std::shared_ptr<FontCache>& SharedFonts() {
-    static const auto fonts = std::make_shared<FontCache>();
-    return fonts;
+// The fonts and sheets of every window of the run: the glyphs are rasterised
+// and the sheets decoded once, not once an input.
+inline const PictureAssets& SharedAssets() {
+    static const PictureAssets assets;
+    return assets;
 }
 
 // The World right after FormCreate; the same at every start.

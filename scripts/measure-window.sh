@@ -16,7 +16,8 @@
 #     SECONDS   of play measured, default 20 (after 2 s of start-up)
 #     LAUNCHES  for the first picture, default 15; 0 skips it
 #     ARGS      given to every game, split at spaces (e.g. -a '--scale 3')
-#     GAME      the games to measure side by side, default build/korvane
+#     GAME      the games to measure side by side, default build/dev/korvane
+#               (build the dev preset first: scripts/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=20 launches=15 args=()
@@ -30,7 +31,7 @@ while getopts s:l:a: opt; do
 done
 shift $((OPTIND - 1))
 games=("$@")
-[ ${#games[@]} -gt 0 ] || games=(build/korvane)
+[ ${#games[@]} -gt 0 ] || games=(build/dev/korvane)
 for g in "${games[@]}"; do [ -x "$g" ] || { echo "no $g: run scripts/build.sh first" >&2; exit 1; }; done
 command -v Xvfb >/dev/null || { echo "Xvfb is needed: scripts/deps.sh test" >&2; exit 1; }
 

@@ -8,18 +8,18 @@
 #include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "sim/Sim.h"
-#include "view/Text.h"
+#include "view/Assets.h"
 
-// One font cache for every window the tests make: the glyphs are rasterised
-// once for the whole run.
-inline const std::shared_ptr<FontCache>& TestFonts() {
-    static const auto fonts = std::make_shared<FontCache>();
-    return fonts;
+// The fonts and sheets of every window the tests make: the glyphs are
+// rasterised and the sheets decoded once for the whole run.
+inline const PictureAssets& TestAssets() {
+    static const PictureAssets assets;
+    return assets;
 }
 
 struct Session {
     RecordingClientArea client;
-    TForm1 form{client, TestFonts()};
+    TForm1 form{client, TestAssets()};
     World& w = form.world;
 
     // The opening, as the program starts.

@@ -1,13 +1,13 @@
 // The fast forms of the tick against the plain ones. Some phases answer their
 // questions without scanning every slot for each one (an occupancy map of the
 // squares for Blocked, sight squares marked once for the fog, the living
-// enemies listed once for AcquireTargets). Here are those phases written the
-// plain way, one slot scan per question, and long seeded sessions, driven through the window's handlers with random
-// drags, clicks and keys, compare the whole World after every tick. The
+// enemies listed once for AcquireTargets); PlainTick.h has those phases the
+// plain way, one slot scan per question. Long seeded sessions of the random
+// player, given to two windows alike, compare the whole World after every
+// tick. The
 // canvas fills, lines and sprites are stored many pixels at a time; they are
-// compared with plain pixel-by-pixel forms on random operations. And the
-// picture, which leaves out what the same frame paints over later, is
-// compared after every tick with the plain painting of every part in full.
+// compared with plain pixel-by-pixel forms on random operations, and the
+// picture of every tick of the sessions with one painted phase by phase.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,140 +19,36 @@
 #include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "sim/Sim.h"
+#include "tests/PlainTick.h"
+#include "tests/RandomPlayer.h"
 #include "view/MapView.h"
 #include "view/Panel.h"
 
 namespace {
 
-// ---- The plain forms: one scan of the slots per question -------------------
-
-bool PlainBlocked(const World& w, int32_t x, int32_t y) {
-    int32_t sx = Snap(w, x), sy = Snap(w, y);
-    bool off = sx < 0 || sy < 0 || sx > 339 || sy > 339;
-    bool covered = false;
-    for (int32_t s = 0; s <= w.LastSlot; s++)
-        if (Living(w, s) && w.PosX[s] <= x && x < w.PosX[s] + w.CellsWide[s] * w.CellSize &&
-            w.PosY[s] <= y && y < w.PosY[s] + w.CellsHigh[s] * w.CellSize)
-            covered = true;
-    return off || covered;
-}
-
-bool PlainNeighbourBlocked(const World& w, int32_t dir, int32_t s) {
-    if (!Living(w, s) || dir < 0 || dir > 7) return false;
-    return PlainBlocked(w, w.PosX[s] + DirDX[dir] * w.CellSize, w.PosY[s] + DirDY[dir] * w.CellSize);
-}
-
-bool PlainBoxed(const World& w, int32_t s) {
-    for (int32_t dir = 0; dir < 8; dir++)
-        if (!PlainNeighbourBlocked(w, dir, s)) return false;
-    return true;
-}
-
-void PlainUpdateMovement(World& w) {
-    for (int32_t s = 0; s <= w.LastSlot; s++) {
-        if (!Living(w, s)) continue;
-        bool glided = false;
-        if (w.PosX[s] > w.DrawX[s]) { w.DrawX[s] += w.Speed[s]; glided = true; }
-        if (w.PosY[s] > w.DrawY[s]) { w.DrawY[s] += w.Speed[s]; glided = true; }
-        if (w.PosX[s] < w.DrawX[s]) { w.DrawX[s] -= w.Speed[s]; glided = true; }
-        if (w.PosY[s] < w.DrawY[s]) { w.DrawY[s] -= w.Speed[s]; glided = true; }
-        if (glided) {
-            w.State[s] = Walking;
-            w.Animating[s] = true;
-        }
-        if (w.DrawX[s] != w.PosX[s] || w.DrawY[s] != w.PosY[s]) continue;
-        int32_t h = HeadingToDest(w, s);
-        if (h == DirArrived) continue;
-        w.Facing[s] = h;
-        if (PlainBoxed(w, s)) continue;
-        w.State[s] = Walking;
-        w.Animating[s] = true;
-        while (PlainNeighbourBlocked(w, w.Facing[s], s)) {
-            if (w.TurnClockwise[s]) TurnRight(w, s);
-            else TurnLeft(w, s);
-        }
-        StepCell(w, w.Facing[s], s);
-    }
-}
-
-bool PlainInSight(const World& w, int32_t observer, int32_t other) {
-    if (!Living(w, observer)) return false;
-    int32_t r = w.Sight[observer] * w.CellSize;
-    return w.PosX[observer] - r < w.PosX[other] + w.CellsWide[other] * w.CellSize &&
-           w.PosY[observer] - r < w.PosY[other] + w.CellsHigh[other] * w.CellSize &&
-           w.PosX[observer] + r >= w.PosX[other] && w.PosY[observer] + r >= w.PosY[other];
-}
-
-void PlainAcquireTargets(World& w) {
-    for (int32_t i = 0; i <= w.LastSlot; i++)
-        for (int32_t j = 0; j <= w.LastSlot; j++)
-            if (Living(w, i) && !w.Enemy[i] && !w.Building[i] && w.State[i] == Idle && Living(w, j) &&
-                w.Enemy[j] && PlainInSight(w, i, j))
-                w.Target[i] = j;
-}
-
-int32_t PlainChooseEnemyTarget(const World& w) {
-    for (int32_t s = 0; s <= w.LastSlot; s++)
-        if (Living(w, s) && !w.Enemy[s] && w.Kind[s] == Baraks) return s;
-    for (int32_t s = 0; s <= w.LastSlot; s++)
-        if (Living(w, s) && !w.Enemy[s] && w.Kind[s] == Footman) return s;
-    return NoTarget;
-}
-
-void PlainEnemyOrders(World& w) {
-    for (int32_t s = 0; s <= w.LastSlot; s++)
-        if (Living(w, s) && w.Enemy[s] && !w.Building[s] && w.State[s] == Idle)
-            w.Target[s] = PlainChooseEnemyTarget(w);
-}
-
-bool PlainPointSeen(const World& w, int32_t x, int32_t y) {
-    for (int32_t s = 0; s <= w.LastSlot; s++) {
-        if (!w.InUse[s] || w.Enemy[s]) continue;
-        int32_t r = w.Sight[s] * w.CellSize;
-        if (w.PosX[s] - r <= x && x <= w.PosX[s] + r && w.PosY[s] - r <= y && y <= w.PosY[s] + r) return true;
-    }
-    return false;
-}
-
-void PlainRevealFog(World& w) {
-    for (int i = 0; i < FogCellCount; i++)
-        if (PlainPointSeen(w, w.FogX[i], w.FogY[i])) w.Fogged[i] = false;
-}
-
-// Phases 2 to 10 with the plain forms where the game has fast ones.
-void PlainSimulation(World& w, Pcg32& rng) {
-    SettleIdle(w);
-    CheckDeaths(w);
-    AdvanceFrames(w);
-    AdvanceTraining(w);
-    UpdateCombat(w, rng);
-    PlainUpdateMovement(w);
-    PlainAcquireTargets(w);
-    PlainEnemyOrders(w);
-    PlainRevealFog(w);
-}
-
-// The picture painted the plain way: each part in full, one over the other.
+// The frame phase by phase, each over the whole surface, the fog square by
+// square: the frame of the game leaves out what the fog will cover.
 void PlainPaintFrame(TForm1& f) {
-    PaintGround(f.world, f.Image1);
-    PaintUnits(f.world, f.Image1, f.ImageList1, f.ImageList2);
-    PaintPanel(f.world, f.Image1);
-    PaintFog(f.world, f.Image1);
-    PaintDragBox(f.world, f.Image1);
+    const World& w = f.world;
+    Canvas& c = f.Image1;
+    PaintGround(w, c);
+    PaintUnits(w, c, f.ImageList1, f.ImageList2);
+    PaintPanel(w, c);
+    for (int32_t i = 0; i < FogCellCount; i++) {
+        if (!w.Fogged[i]) continue;
+        c.SetPenColor(FogBlack);
+        c.SetBrushColor(FogBlack);
+        c.Rectangle(w.FogX[i], w.FogY[i], w.FogX[i] + w.CellSize, w.FogY[i] + w.CellSize);
+    }
+    PaintDragBox(w, c);
 }
 
-// Empty when the two pictures are the same, else the first pixel that differs.
+// The first pixel at which two pictures differ, or an empty string.
 std::string PictureDifference(const Canvas& a, const Canvas& b) {
     for (int32_t y = 0; y < Canvas::Height; y++)
-        if (std::memcmp(a.Pixels() + y * Canvas::Width, b.Pixels() + y * Canvas::Width, Canvas::Width * 4) != 0)
-            for (int32_t x = 0; x < Canvas::Width; x++)
-                if (!(a.Pixel(x, y) == b.Pixel(x, y))) {
-                    std::ostringstream d;
-                    const Rgb p = a.Pixel(x, y), q = b.Pixel(x, y);
-                    d << " pixel (" << x << ", " << y << ") " << int(p.R) << "," << int(p.G) << "," << int(p.B) << " vs "
-                      << int(q.R) << "," << int(q.G) << "," << int(q.B);
-                    return d.str();
-                }
+        for (int32_t x = 0; x < Canvas::Width; x++)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return " the picture at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
     return "";
 }
 
@@ -178,117 +74,52 @@ std::string Differences(const World& a, const World& b) {
 // ---- Two windows driven alike ------------------------------------------------
 
 // `fast` ticks as the game does; `plain` gets the same events and ticks by
-// the plain forms, and paints its picture the plain way.
-struct Pair {
+// the plain forms. The session ends after `ticks` ticks or at the first tick
+// after which the two Worlds differ, with the differences recorded.
+struct Pair final : Table {
     RecordingClientArea client;
     TForm1 fast{client}, plain{client};
+    std::string what;
+    long ticks = 0, tick = 0;
+    bool differ = false;
 
     template <typename Event>
     void Both(Event event) {
         event(fast);
         event(plain);
     }
-    // False, with the tick's differences recorded, at the first tick after
-    // which the two Worlds differ.
-    bool Tick(const char* what, long tick) {
-        fast.Timer1Timer();
-        if (plain.world.Running) {
-            PlainSimulation(plain.world, plain.Random);
-            PlainPaintFrame(plain);
-        }
-        std::string d = Differences(fast.world, plain.world);
-        if (fast.Random.state != plain.Random.state) d += " random source";
-        d += PictureDifference(fast.Image1, plain.Image1);
-        if (d.empty()) return true;
-        ADD_FAILURE() << what << ", after tick " << tick << ":" << d;
-        return false;
-    }
-};
 
-// The session's own dice, apart from the game's random source.
-struct Dice {
-    Pcg32 rng;
-    explicit Dice(uint64_t seed) { rng.state = seed * 0x9e3779b97f4a7c15ULL + 1; }
-    int32_t Below(int32_t n) { return int32_t(rng.Uniform(uint32_t(n))); }
-    int32_t Between(int32_t lo, int32_t hi) { return lo + Below(hi - lo + 1); }
-    bool Chance(int32_t percent) { return Below(100) < percent; }
-};
-
-// A point somewhere on the surface, now and then just off it or on the panel.
-void RandomPoint(Dice& d, int32_t& x, int32_t& y) {
-    x = d.Chance(10) ? d.Between(-40, 560) : d.Between(0, 339);
-    y = d.Chance(10) ? d.Between(-40, 380) : d.Between(0, 339);
-}
-
-// One random act of the player, or a run of ticks. Returns false at the
-// first difference.
-bool RandomStep(Pair& p, Dice& d, const char* what, long& tick, int32_t maxRun) {
-    int32_t roll = d.Below(100);
-    int32_t x, y, x2, y2;
-    RandomPoint(d, x, y);
-    if (roll < 12) {  // a drag, sometimes ending over the panel
-        RandomPoint(d, x2, y2);
-        int32_t moves = d.Between(0, 3);
-        p.Both([&](TForm1& f) {
-            f.Image1MouseMove(x, y);
-            f.Image1MouseDown(x, y);
-            for (int32_t m = 0; m < moves; m++) f.Image1MouseMove((x + x2) / 2 + m, (y + y2) / 2);
-            f.Image1MouseMove(x2, y2);
-        });
-        if (d.Chance(30)) {  // a tick or more while the button is held
-            int32_t n = d.Between(1, 5);
-            for (int32_t i = 0; i < n; i++)
-                if (!p.Tick(what, ++tick)) return false;
-        }
-        p.Both([&](TForm1& f) { f.Image1MouseUp(x2, y2); });
-    } else if (roll < 24) {  // arm an order and give it, often on a unit
-        char key = d.Chance(50) ? 'm' : 'a';
-        if (d.Chance(60)) {
-            int32_t s = d.Below(SlotCount);
-            if (p.fast.world.InUse[s]) {
-                x = p.fast.world.PosX[s] + d.Between(0, 19);
-                y = p.fast.world.PosY[s] + d.Between(0, 19);
+    const World& Look() const override { return fast.world; }
+    void Down(int32_t x, int32_t y) override { Both([&](TForm1& f) { f.Image1MouseDown(x, y); }); }
+    void Move(int32_t x, int32_t y) override { Both([&](TForm1& f) { f.Image1MouseMove(x, y); }); }
+    void Up(int32_t x, int32_t y) override { Both([&](TForm1& f) { f.Image1MouseUp(x, y); }); }
+    void Key(char key) override { Both([&](TForm1& f) { f.FormKeyPress(key); }); }
+    void Ticks(int32_t n) override {
+        for (int32_t i = 0; i < n && !Over(); i++) {
+            tick++;
+            fast.Timer1Timer();
+            if (plain.world.Running) {
+                PlainSimulation(plain.world, plain.Random);
+                PlainPaintFrame(plain);
             }
+            std::string d = Differences(fast.world, plain.world);
+            if (d.empty() && std::memcmp(fast.Image1.Pixels(), plain.Image1.Pixels(),
+                                         size_t(Canvas::Width) * Canvas::Height * sizeof(uint32_t)) != 0)
+                d = PictureDifference(fast.Image1, plain.Image1);
+            if (fast.Random.state != plain.Random.state) d += " random source";
+            if (d.empty()) continue;
+            ADD_FAILURE() << what << ", after tick " << tick << ":" << d;
+            differ = true;
         }
-        p.Both([&](TForm1& f) {
-            f.FormKeyPress(key);
-            f.Image1MouseMove(x, y);
-            f.Image1MouseDown(x, y);
-            f.Image1MouseUp(x, y);
-        });
-    } else if (roll < 27) {  // a click on an own Baraks, and a training there
-        const World& w = p.fast.world;
-        int32_t baraks[SlotCount], count = 0;
-        for (int32_t s = 0; s < SlotCount; s++)
-            if (Living(w, s) && w.Kind[s] == Baraks && !w.Enemy[s]) baraks[count++] = s;
-        if (count > 0) {
-            int32_t s = baraks[d.Below(count)];
-            x = w.PosX[s] + d.Between(0, 39);
-            y = w.PosY[s] + d.Between(0, 39);
-        }
-        p.Both([&](TForm1& f) {
-            f.Image1MouseMove(x, y);
-            f.Image1MouseDown(x, y);
-            f.Image1MouseUp(x, y);
-            f.FormKeyPress('v');
-        });
-    } else if (roll < 34) {  // a key, now and then one that does nothing
-        static const char keys[] = "ossvvvmaxO";
-        char key = keys[d.Below(int32_t(sizeof keys) - 1)];
-        p.Both([&](TForm1& f) { f.FormKeyPress(key); });
-    } else {
-        int32_t n = d.Between(1, maxRun);
-        for (int32_t i = 0; i < n; i++)
-            if (!p.Tick(what, ++tick)) return false;
     }
-    return true;
-}
+    bool Over() const override { return differ || tick >= ticks; }
+};
 
-void PlaySession(Pair& p, uint64_t seed, long ticks, int32_t maxRun, const char* what) {
+void PlaySession(Pair& p, uint64_t seed, long ticks, int32_t longestRun, const std::string& what) {
     Dice d(seed);
-    long tick = 0;
-    while (tick < ticks)
-        if (!RandomStep(p, d, what, tick, maxRun)) return;
+    p.what = what;
+    p.ticks = ticks;
+    RandomPlayer(d, longestRun).Play(p);
 }
 
 // Extra units anywhere, also stacked on others and off the map, where a
@@ -312,8 +143,7 @@ TEST(Equivalence, RandomSessionsFromTheOpening) {
     for (uint64_t seed = 1; seed <= 6; seed++) {
         Pair p;
         p.Both([](TForm1& f) { f.FormCreate(); });
-        std::string what = "opening session " + std::to_string(seed);
-        PlaySession(p, seed, 2000, 60, what.c_str());
+        PlaySession(p, seed, 2000, 60, "opening session " + std::to_string(seed));
         if (HasFailure()) return;
     }
 }
@@ -332,8 +162,7 @@ TEST(Equivalence, RandomSessionsOnACrowdedMap) {
             Dice same(seed + 1000);  // the same crowd in both
             Crowd(f, same, extra);
         });
-        std::string what = "crowded session " + std::to_string(seed);
-        PlaySession(p, seed, 1500, 25, what.c_str());
+        PlaySession(p, seed, 1500, 25, "crowded session " + std::to_string(seed));
         if (HasFailure()) return;
     }
 }
@@ -392,17 +221,16 @@ TEST(Equivalence, StatesOffTheGrid) {
                 Dice d(seed);
                 c.spoil(f.world, d);
             });
-            std::string what = std::string(c.name) + ", seed " + std::to_string(seed);
-            PlaySession(p, seed, 400, 20, what.c_str());
+            PlaySession(p, seed, 400, 20, std::string(c.name) + ", seed " + std::to_string(seed));
             if (HasFailure()) return;
         }
     }
 }
 
-// Fog squares that do not lie on the map's squares are painted as they are,
-// and hide nothing below them from the painting: one such square on an
-// explored map (all other fog lifted), with a selected Footman and a Baraks
-// beside it, painted both ways.
+// A fog square that does not lie on the map's squares is painted as it is,
+// and hides nothing below it from the painting: one such square on an
+// explored map (all other fog lifted), with a selected Footman half under
+// it, painted both ways.
 TEST(Equivalence, PictureWithAFogSquareOffTheGrid) {
     struct Case {
         int32_t x, y;
@@ -413,7 +241,7 @@ TEST(Equivalence, PictureWithAFogSquareOffTheGrid) {
             f.FormCreate();
             for (int32_t i = 0; i < FogCellCount; i++) f.world.Fogged[i] = false;
             f.world.FogX[5] = c.x, f.world.FogY[5] = c.y, f.world.Fogged[5] = true;
-            f.world.DrawX[0] = c.x, f.world.DrawY[0] = c.y + 1;  // the Footman of slot 0 half under it
+            f.world.DrawX[0] = c.x, f.world.DrawY[0] = c.y + 1;
             f.world.Selected[0] = true;
         });
         p.fast.PaintFrame();
@@ -561,7 +389,7 @@ TEST(Equivalence, CanvasOperationsAgainstPlainPixels) {
             break;
         }
         }
-        if (std::memcmp(fast.Pixels(), plain.pixels.data(), plain.pixels.size() * 4) != 0) {
+        if (std::memcmp(fast.Pixels(), plain.pixels.data(), plain.pixels.size() * sizeof(uint32_t)) != 0) {
             ADD_FAILURE() << "operation " << op << ", " << what << " (" << x0 << ", " << y0 << ") (" << x1 << ", "
                           << y1 << ")";
             return;

@@ -162,6 +162,12 @@ TEST(HeadlessBadInput, EachBadLineStopsTheRunWithItsLineNumber) {
         {"dump with an argument", "dump now", "dump takes no arguments"},
         {"frame without a path", "frame", "frame takes one path"},
         {"frame with two paths", "frame a.png b.png", "frame takes one path"},
+        {"hash of 15 digits", "hash 0123456789abcde", "a hash is 16 hexadecimal digits, not '0123456789abcde'"},
+        {"hash of 17 digits", "hash 0123456789abcdef0", "a hash is 16 hexadecimal digits"},
+        {"hash with a letter past f", "hash 0123456789abcdeg", "a hash is 16 hexadecimal digits"},
+        {"hash with a sign", "hash +123456789abcdef", "a hash is 16 hexadecimal digits"},
+        {"hash with a prefix", "hash 0x23456789abcdef", "a hash is 16 hexadecimal digits"},
+        {"hash with two", "hash 0123456789abcdef 0123456789abcdef", "hash takes at most one"},
         {"NUL alone", "\0"s, "NUL byte"},
         {"NUL after a command", "dump\0"s, "NUL byte"},
         {"NUL inside a number", "tick 1\0002"s, "NUL byte"},
@@ -251,6 +257,38 @@ TEST(HeadlessBadInput, ScriptFilesThatCannotBeRead) {
     Outcome o = RunHeadless(scratch.Dir(), {{"bad.txt"}, ""});
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, "line 3: unknown command 'jump'\n");
+}
+
+// --help and --version answer on stdout and run nothing; an unknown option
+// is one line on stderr; after "--" a name that starts with '-' is a script.
+TEST(HeadlessBadInput, HelpVersionAndUnknownOptions) {
+    Scratch scratch;
+    WriteAll(scratch.Dir() / "-odd.txt", "dump\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // the start of stdout
+        const char* err;  // all of stderr
+    };
+    const Case table[] = {
+        {"help", {"--help"}, 0, "usage: korvane-headless [SCRIPT]\n", ""},
+        {"version", {"--version"}, 0, "korvane-headless " KORVANE_VERSION "\n", ""},
+        {"help after a script", {"x.txt", "--help"}, 0, "usage:", ""},
+        {"unknown long option", {"--record", "x"}, 2, "",
+         "korvane-headless: unknown option \"--record\" (korvane-headless --help lists the options)\n"},
+        {"unknown short option", {"-x"}, 2, "",
+         "korvane-headless: unknown option \"-x\" (korvane-headless --help lists the options)\n"},
+        {"a script after --", {"--", "-odd.txt"}, 0, "{\"PosX\":", ""},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        Outcome o = RunHeadless(scratch.Dir(), {c.args, "tick\n"});
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.out.rfind(c.out, 0), 0u) << o.out.substr(0, 100);
+        EXPECT_EQ(o.err, c.err);
+    }
+    EXPECT_EQ(RunHeadless(scratch.Dir(), {{"--version"}, ""}).out, "korvane-headless " KORVANE_VERSION "\n");
 }
 
 // A frame that cannot be written stops the run at its line and leaves no file
@@ -370,6 +408,64 @@ TEST(Headless, ATickBudgetSkipsTheTicksBeyondIt) {
     EXPECT_EQ(ticks, 7);
     EXPECT_EQ(events, 1);
     EXPECT_NE(out.str().find("\"TurnClockwise\":[true,"), std::string::npos);
+}
+
+// Painting only for the frame lines, on a new window or on one that played
+// another script before, writes the same frames as painting every tick: the
+// picture of the last tick, also after events that changed the World since,
+// and the blank surface before any tick.
+TEST(Headless, FramesPaintedOnDemandAreThoseOfEveryTick) {
+    struct NoClient : ClientArea {
+        void SetClientHeight(int32_t) override {}
+        void SetClientWidth(int32_t) override {}
+    } client;
+    struct Run {
+        std::string out;
+        std::vector<std::string> frames;
+    };
+    auto play = [&](const std::string& script, bool onDemand, TForm1* form) {
+        Run run;
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        ScriptOptions options;
+        options.PaintOnlyForFrames = onDemand;
+        options.Form = form;
+        options.WriteFrame = [&](const Canvas& c, const std::string& path, std::string&) {
+            run.frames.push_back(path + ":" +
+                                 std::string(reinterpret_cast<const char*>(c.Pixels()),
+                                             size_t(Canvas::Width) * Canvas::Height * sizeof(uint32_t)));
+            return true;
+        };
+        EXPECT_EQ(RunScript(in, out, err, options), 0) << err.str();
+        run.out = out.str();
+        return run;
+    };
+    const char* scripts[] = {
+        "frame blank\ntick\nframe first\n",
+        // A drag under way and its end, an order, the selection: each event
+        // after the tick changes what a new picture would show.
+        "tick 3\nmove 80 40\ndown 80 40\nmove 339 79\nframe held\nup 339 79\nkey v\nframe selected\n"
+        "tick 2\nframe trained\nframe again\nkey s\nmove 0 0\ndown 0 0\nup 0 0\ndump\nframe unselected\n",
+        "move 10 10\ndown 10 10\nmove 300 300\ntick 2\nframe dragged\nkey m\nmove 100 100\ndown 100 100\n"
+        "up 100 100\ntick 40\nmove 5 5\nframe walked\ndump\n",
+    };
+    TForm1 reused(client);
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        const Run everyTick = play(script, false, nullptr);
+        ASSERT_FALSE(everyTick.frames.empty());
+        for (const char* other : scripts) {  // the reused window first plays another script
+            reused.FormCreate();
+            play(other, true, &reused);
+            reused.world = World{};
+            reused.Random = Pcg32{};
+            reused.FormCreate();
+            const Run onDemand = play(script, true, &reused);
+            EXPECT_EQ(onDemand.out, everyTick.out);
+            EXPECT_TRUE(onDemand.frames == everyTick.frames) << "after " << other;
+        }
+        EXPECT_TRUE(play(script, true, nullptr).frames == everyTick.frames);
+    }
 }
 
 // The values of one field in a dump, by slot or fog cell, or one scalar.

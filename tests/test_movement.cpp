@@ -73,6 +73,31 @@ TEST(Movement, StepThenGlideThenStep) {
     EXPECT_EQ(w.Facing[u], 2);  // keeps the facing of its last step
 }
 
+// Any of the four glide moves marks the unit Walking and animating, in
+// whichever direction the sprite lags behind the cell; a unit at rest whose
+// sprite is off its cell (as after a stop mid-glide) glides back walking.
+TEST(Movement, AGlideInEachDirectionMarksTheUnitWalking) {
+    const struct {
+        const char* name;
+        int32_t dx, dy;  // sprite offset from the cell
+    } cases[] = {{"left", 7, 0}, {"right", -7, 0}, {"up", 0, 7}, {"down", 0, -7}, {"up and left", 7, 7}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = Session::Empty();
+        World& w = s->w;
+        int32_t u = s->Spawn(100, 100, Footman);
+        w.DrawX[u] += c.dx;
+        w.DrawY[u] += c.dy;
+        ASSERT_EQ(w.State[u], Idle);
+        s->Tick();
+        EXPECT_EQ(w.State[u], Walking);
+        EXPECT_TRUE(w.Animating[u]);
+        EXPECT_EQ(w.DrawX[u], 100 + c.dx - (c.dx > 0) + (c.dx < 0));
+        EXPECT_EQ(w.DrawY[u], 100 + c.dy - (c.dy > 0) + (c.dy < 0));
+        EXPECT_EQ(w.PosX[u], 100);  // no step before the sprite lands
+    }
+}
+
 TEST(Movement, DiagonalStepTakesAsLongAsAStraightOne) {
     auto s = Session::Empty();
     World& w = s->w;

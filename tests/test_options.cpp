@@ -82,6 +82,35 @@ TEST(Options, MistakesAreOneLineNamingWhatWasWrong) {
     }
 }
 
+// A file to record to or replay from, in either form; the one that cannot
+// be, a mistake of its own.
+TEST(Options, RecordAndReplayTakeAFile) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* record;
+        const char* replay;
+        const char* says;  // part of the message; null: no mistake
+    } cases[] = {
+        {{"--record", "game.txt"}, "game.txt", "", nullptr},
+        {{"--replay=old.txt", "--record=new.txt", "--scale", "2"}, "new.txt", "old.txt", nullptr},
+        {{"--record", "-odd"}, "-odd", "", nullptr},
+        {{"--record"}, "", "", "--record needs a FILE"},
+        {{"--replay="}, "", "", "--replay needs a FILE, not an empty name"},
+        {{"--record", "a", "--record", "b"}, "a", "", "--record is given twice"},
+        {{"--recording", "a"}, "", "", "unknown option \"--recording\""},
+    };
+    for (const Case& c : cases) {
+        Parsed p = Parse(c.args);
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : c.args[0]);
+        EXPECT_EQ(p.ok, c.says == nullptr) << p.error;
+        if (c.says) {
+            EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
+        }
+        EXPECT_EQ(p.options.Record, c.record);
+        EXPECT_EQ(p.options.Replay, c.replay);
+    }
+}
+
 TEST(Options, AnArgumentOfAnyLengthGivesAShortMessage) {
     std::string huge(100000, 'x');
     Parsed p = Parse({huge.c_str()});

@@ -221,6 +221,21 @@ TEST(MapView, EachFrameCoversTheWholeSurfaceAnew) {
     EXPECT_TRUE(std::equal(painted.Pixels(), painted.Pixels() + 530 * 340, fresh->form.Image1.Pixels()));
 }
 
+// Windows made from one set of assets draw with its font cache and start with
+// its sheets; a window made without one has fonts of its own.
+TEST(MapView, WindowsSharingAssetsShareTheirFonts) {
+    RecordingClientArea client;
+    const PictureAssets assets;
+    TForm1 a(client, assets), b(client, assets), own(client);
+    const Font* f = a.Image1.LoadFont(GameFontName, GameFontPoints);
+    ASSERT_NE(f, nullptr) << "no font: install fonts-liberation";
+    EXPECT_EQ(b.Image1.LoadFont(GameFontName, GameFontPoints), f);
+    EXPECT_NE(own.Image1.LoadFont(GameFontName, GameFontPoints), f);
+    EXPECT_EQ(a.ImageList1.Rgb, assets.ImageList1.Rgb);
+    EXPECT_EQ(a.ImageList2.Mask, assets.ImageList2.Mask);
+    EXPECT_EQ(own.ImageList2.Rgb, assets.ImageList2.Rgb);
+}
+
 // ---------------------------------------------------------------- the panel
 
 TEST(Panel, WithoutASelectionOnlyBackgroundSeparatorAndGold) {

@@ -69,9 +69,9 @@ start_x() {
 }
 
 # Starts the game with the arguments given and waits for its window to be
-# mapped; sets GAME_PID, WID.
+# mapped; sets GAME_PID, WID. Its stdout goes to $GAME_OUT when that is set.
 start_game() {
-    "$KORVANE" "$@" >"$WORK/game.out" 2>"$WORK/game.err" &
+    "$KORVANE" "$@" >"${GAME_OUT:-$WORK/game.out}" 2>"$WORK/game.err" &
     GAME_PID=$!
     local i
     for ((i = 0; i < 200; i++)); do
