@@ -8,6 +8,9 @@
 
 namespace {
 
+// Four pixels, for the operations the compiler does on all four at once.
+typedef uint32_t Four __attribute__((vector_size(16)));
+
 // Eight pixels of a sprite through their mask entries: nothing where all
 // are transparent, else each pixel chosen without a branch.
 inline void DrawEight(const uint8_t* mask, const uint8_t* rgb, uint32_t* p) {
@@ -213,11 +216,20 @@ void Canvas::Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y) {
         uint32_t* p = &pixels_[size_t(y + r) * Width + size_t(x + c0)];
         const int64_t n = c1 - c0;
         if (prepared) {
-            // Each pixel chosen by its mask word: a loop the compiler does
-            // several pixels a step.
+            // Each pixel chosen by its mask word, four at a time in a vector
+            // of the compiler's (SSE2 or NEON), the rest one by one.
             const uint32_t* src = list.Xrgb.data() + area * size_t(index) + k;
             const uint32_t* opaque = list.Opaque.data() + area * size_t(index) + k;
-            for (int64_t i = 0; i < n; i++) p[i] = (src[i] & opaque[i]) | (p[i] & ~opaque[i]);
+            int64_t i = 0;
+            for (; i + 4 <= n; i += 4) {
+                Four a, m, b;
+                std::memcpy(&a, src + i, sizeof a);
+                std::memcpy(&m, opaque + i, sizeof m);
+                std::memcpy(&b, p + i, sizeof b);
+                b = (a & m) | (b & ~m);
+                std::memcpy(p + i, &b, sizeof b);
+            }
+            for (; i < n; i++) p[i] = (src[i] & opaque[i]) | (p[i] & ~opaque[i]);
             continue;
         }
         // Eight pixels at a time, skipping eight transparent ones at once;
