@@ -50,7 +50,10 @@ need() {
 # client leaves, would turn away the next one.
 start_x() {
     need Xvfb
-    rm -f "$WORK/display"
+    # Emptied here, before the server starts: the redirection below empties
+    # it only in the child, which may come after the first look at it, and a
+    # second server of the same test would then be taken for the first.
+    : >"$WORK/display"
     Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     local i n
