@@ -279,10 +279,14 @@ Stop RunCommand(Session& session, const ScriptCommand& c) {
     case ScriptCommand::Frame: {
         std::string error;
         const Canvas& picture = session.Frame();
-        bool written = session.options.WriteFrame
-                           ? session.options.WriteFrame(picture, c.path, error)
-                           : WritePngFile(c.path, PngPixels{picture.Pixels(), Canvas::Width, Canvas::Height, PngFormat::Rgb},
-                                          error);
+        bool written = false;
+        if (session.options.WriteFrame) {
+            written = session.options.WriteFrame(picture, c.path, error);
+        } else {
+            std::vector<uint8_t> rgb(size_t(Canvas::Width) * Canvas::Height * 3);
+            picture.CopyRgb(rgb.data());
+            written = WritePngFile(c.path, PngPixels{rgb.data(), Canvas::Width, Canvas::Height, PngFormat::Rgb}, error);
+        }
         if (!written) return {2, error.empty() ? "cannot write " + Quote(c.path) : error};
         break;
     }
