@@ -282,9 +282,11 @@ Stop RunCommand(Session& session, const ScriptCommand& c) {
         if (session.options.WriteFrame) {
             if (!session.options.WriteFrame(picture, c.path, error))
                 return {2, error.empty() ? "cannot write " + Quote(c.path) : error};
-        } else if (!SavePng(c.path, PngPixels{picture.Pixels(), Canvas::Width, Canvas::Height, PngFormat::Rgb},
-                            error)) {
-            return {2, "cannot write " + Quote(c.path) + ": " + error};
+        } else {
+            std::vector<uint8_t> rgb(size_t(Canvas::Width) * Canvas::Height * 3);
+            picture.CopyRgb(rgb.data());
+            if (!SavePng(c.path, PngPixels{rgb.data(), Canvas::Width, Canvas::Height, PngFormat::Rgb}, error))
+                return {2, "cannot write " + Quote(c.path) + ": " + error};
         }
         break;
     }

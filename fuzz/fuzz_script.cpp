@@ -29,11 +29,11 @@ TForm1& Window() {
 // whole, row by row as the writer reads it; a path ending in '/' fails, as a
 // directory would.
 bool StandInWriter(const Canvas& canvas, const std::string& path, std::string&) {
-    static uint8_t row[Canvas::Width * 3];
-    static volatile uint8_t sink;
+    static uint32_t row[Canvas::Width];
+    static volatile uint32_t sink;
     for (int32_t y = 0; y < Canvas::Height; y++) {
-        std::memcpy(row, canvas.Pixels() + size_t(y) * sizeof row, sizeof row);
-        sink = sink ^ row[y % sizeof row];
+        std::memcpy(row, canvas.Pixels() + size_t(y) * Canvas::Width, sizeof row);
+        sink = sink ^ row[y % Canvas::Width];
     }
     return path.empty() || path.back() != '/';
 }

@@ -526,7 +526,7 @@ TEST(Headless, FramesPaintedOnDemandAreThoseOfEveryTick) {
         options.WriteFrame = [&](const Canvas& c, const std::string& path, std::string&) {
             run.frames.push_back(path + ":" +
                                  std::string(reinterpret_cast<const char*>(c.Pixels()),
-                                             size_t(Canvas::Width) * Canvas::Height * 3));
+                                             size_t(Canvas::Width) * Canvas::Height * sizeof(uint32_t)));
             return true;
         };
         EXPECT_EQ(RunScript(in, out, err, options), 0) << err.str();

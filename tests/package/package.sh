@@ -110,11 +110,7 @@ size=$(sed -n 's|.*<image[^>]* width="\([0-9]*\)" height="\([0-9]*\)".*|\1x\2|p'
 
 # The screenshot is what the packaged runner draws for its script, every
 # pixel doubled.
-runner="$pkg/usr/games/korvane-headless"
-"$root/scripts/screenshot.sh" "$runner" "$work/screenshot.png"
-differ=$(compare -metric AE "$root/data/screenshot.png" "$work/screenshot.png" null: 2>&1) || true
-[ "$differ" = "0" ] ||
-    fail "data/screenshot.png differs from the runner's picture in $differ pixels: redraw it with scripts/screenshot.sh"
+"$root/tests/package/screenshot.sh" "$pkg/usr/games/korvane-headless" || fail "the screenshot"
 
 # --- The manual pages ---------------------------------------------------------
 # Rendered as man and lintian render them, and by groff with every warning.
