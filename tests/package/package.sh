@@ -76,7 +76,9 @@ grep ' /usr/share/' "$work/files" | grep -v '^-rw-r--r-- ' >&2 && fail "data fil
 pkg="$work/root"
 dpkg-deb --extract "$deb" "$pkg"
 leaks=$(find "$pkg" -type f | while read -r f; do
-    if zcat -f "$f" | grep -qaF -e "$root" -e "$build"; then echo "${f#"$pkg"}"; fi
+    # (no grep -q: stopping at the first match would kill zcat, and the
+    # pipeline would then count as no match)
+    if zcat -f "$f" | grep -aF -e "$root" -e "$build" >/dev/null; then echo "${f#"$pkg"}"; fi
 done)
 [ -z "$leaks" ] || fail "build paths in: $leaks"
 
