@@ -17,7 +17,8 @@
 #            qemu-user; skipped, with one line saying why, on a machine
 #            without the cross compiler, the arm64 libraries or qemu-user
 # Each leg builds the runner and the test suite and runs the suite (but the
-# window's tests and the benchmarks) before playing the scripts.
+# window's tests and the benchmarks; under qemu also but the two long random
+# sessions, unless KORVANE_QEMU_ALL_TESTS=1) before playing the scripts.
 #
 # The reference is the release build in build/ (KORVANE_REFERENCE=DIR for
 # another build directory); everything played lands in build/compare/. A
@@ -118,7 +119,11 @@ for leg in "${legs[@]}"; do
     cmake --build "build/$leg" -j"$jobs" >"build/$leg/build.log" 2>&1 ||
         { cat "build/$leg/build.log" >&2; say "$leg: the build failed" >&2; failed+=("$leg"); continue; }
     built=$((SECONDS - start)); start=$SECONDS
-    if ! ctest --test-dir "build/$leg" -LE 'e2e|bench' -j"$jobs" --output-on-failure >"build/$leg/test.log" 2>&1; then
+    # Under qemu the two long random sessions of the fast forms against the
+    # plain ones would take half the leg's time; every other leg runs them.
+    skip=()
+    if [ "$leg" = aarch64 ] && [ -z "${KORVANE_QEMU_ALL_TESTS:-}" ]; then skip=(-E '^Equivalence\.RandomSessions'); fi
+    if ! ctest --test-dir "build/$leg" -LE 'e2e|bench' "${skip[@]}" -j"$jobs" --output-on-failure >"build/$leg/test.log" 2>&1; then
         cat "build/$leg/test.log" >&2; say "$leg: its test suite failed" >&2; failed+=("$leg"); continue
     fi
     tested=$((SECONDS - start)); start=$SECONDS
