@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the game.
+# Installs what is missing, builds the release preset, and opens the game.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh play
-scripts/build.sh -DKORVANE_TESTS=OFF
-exec build/korvane
+scripts/build.sh release
+exec build/release/korvane

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: the dev preset
+# (build/dev), then the sanitizer and fuzzing presets.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
-scripts/build.sh -DKORVANE_TESTS=ON
-ctest --test-dir build --output-on-failure -j"$(nproc)"
-# The same scripts played by clang, -O0 and 64-bit ARM (under qemu) builds,
-# each byte for byte what the build above printed and drew.
+scripts/build.sh dev
+ctest --preset dev -j"$(nproc)"
+# The fixed scripts played by the dev, clang, -O0 and 64-bit ARM (under qemu)
+# builds, each byte for byte what the release build prints and draws.
 scripts/compare-builds.sh
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # then half a minute of fuzzing for each fuzz target.
 scripts/sanitize.sh
 scripts/fuzz.sh 30
+# The Debian package: built, inspected, and (as root) installed and removed.
+deb=$(scripts/package.sh)
+tests/package/package.sh "$deb"

@@ -1,4 +1,4 @@
-#include "Icon.h"
+#include "app/Icon.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "../view/Sprites.h"
+#include "view/SpriteList.h"
 
 // The size of the icon the window shows to the window manager.
 constexpr int32_t IconSize = 48;

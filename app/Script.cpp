@@ -1,4 +1,4 @@
-#include "Script.h"
+#include "app/Script.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,76 +8,46 @@
 #include <string_view>
 #include <vector>
 
-#include "../view/Png.h"
+#include "app/RecordingClientArea.h"
+#include "view/Png.h"
 
 namespace {
 
-// The headless window has no real client area; it only remembers the size.
-class RecordedClientArea : public ClientArea {
-public:
-    void SetClientHeight(int32_t h) override { height = h; }
-    void SetClientWidth(int32_t w) override { width = w; }
-    int32_t width = 0, height = 0;
-};
-
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-void AppendArray(std::string& o, const int32_t* a, int n) {
+// A flag as true or false, a number (the Kind too) in decimal.
+template <typename T>
+void AppendValue(std::string& o, T v) {
+    if constexpr (FieldTypeOf<T>() == FieldType::Flag) o += v ? "true" : "false";
+    else o += std::to_string(int32_t(v));
+}
+
+template <typename T>
+void AppendArray(std::string& o, const T* a, int32_t n) {
     o += '[';
-    for (int i = 0; i < n; i++) {
+    for (int32_t i = 0; i < n; i++) {
         if (i) o += ',';
-        o += std::to_string(a[i]);
+        AppendValue(o, a[i]);
     }
     o += ']';
 }
-void AppendArray(std::string& o, const uint8_t* a, int n) {
-    o += '[';
-    for (int i = 0; i < n; i++) {
-        if (i) o += ',';
-        o += std::to_string(a[i]);
-    }
-    o += ']';
-}
-void AppendArray(std::string& o, const bool* a, int n) {
-    o += '[';
-    for (int i = 0; i < n; i++) {
-        if (i) o += ',';
-        o += a[i] ? "true" : "false";
-    }
-    o += ']';
-}
-void AppendValue(std::string& o, int32_t v) { o += std::to_string(v); }
-void AppendValue(std::string& o, bool v) { o += v ? "true" : "false"; }
 
 }  // namespace
 
 std::string DumpWorld(const World& w) {
     std::string o = "{";
     bool first = true;
-    auto key = [&](const char* name) {
-        if (!first) o += ',';
-        first = false;
-        o += '"';
-        o += name;
-        o += "\":";
-    };
-#define SLOTS(f) key(#f), AppendArray(o, w.f, SlotCount)
-#define FOG(f) key(#f), AppendArray(o, w.f, FogCellCount)
-#define SCALAR(f) key(#f), AppendValue(o, w.f)
-    SLOTS(PosX); SLOTS(PosY); SLOTS(DestX); SLOTS(DestY); SLOTS(DrawX); SLOTS(DrawY);
-    SLOTS(Facing); SLOTS(Selected); SLOTS(CellsWide); SLOTS(CellsHigh); SLOTS(Kind);
-    SLOTS(InUse); SLOTS(Life); SLOTS(MaxLife); SLOTS(DamageMin); SLOTS(DamageMax);
-    SLOTS(Armor); SLOTS(Speed); SLOTS(Sight); SLOTS(State); SLOTS(Frame); SLOTS(FrameCount);
-    SLOTS(Animating); SLOTS(TurnClockwise); SLOTS(TrainProgress); SLOTS(TrainTime);
-    SLOTS(TrainActive); SLOTS(Target);
-    FOG(FogX); FOG(FogY); FOG(Fogged);
-    SLOTS(Enemy); SLOTS(Building);
-    SCALAR(Gold); SCALAR(CommandMode); SCALAR(MouseInMap); SCALAR(MouseHeld);
-    SCALAR(DragStartX); SCALAR(DragStartY); SCALAR(MouseX); SCALAR(MouseY);
-    SCALAR(CellSize); SCALAR(LastSlot); SCALAR(Running);
-#undef SLOTS
-#undef FOG
-#undef SCALAR
+    ForEachField(
+        [&](const char* name, int32_t length, bool array, const auto* values) {
+            if (!first) o += ',';
+            first = false;
+            o += '"';
+            o += name;
+            o += "\":";
+            if (array) AppendArray(o, values, length);
+            else AppendValue(o, values[0]);
+        },
+        w);
     o += '}';
     return o;
 }
@@ -165,6 +135,76 @@ std::string ParseInt(std::string_view s, int32_t& v) {
     return "";
 }
 
+// Sixteen hexadecimal digits, in either case.
+bool ParseHash(std::string_view s, uint64_t& v) {
+    if (s.size() != 16) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+// Checks one line and turns it into a command; returns an empty string or
+// what is wrong with it.
+std::string ParseLine(const ScriptLine& line, ScriptCommand& c) {
+    c = ScriptCommand{};
+    if (!line.fault.empty()) return line.fault;
+    if (line.count == 0) return "";
+    const std::vector<std::string>& words = line.words;
+    const std::string& cmd = words[0];
+    size_t args = line.count - 1;
+
+    if (cmd == "tick") {
+        int32_t n = 1;
+        if (args > 1) return "tick takes at most one count";
+        if (args == 1) {
+            std::string e = ParseInt(words[1], n);
+            if (!e.empty()) return e;
+            if (n < 0) return "negative tick count " + Quote(words[1]);
+        }
+        c.op = ScriptCommand::Tick;
+        c.x = n;
+        return "";
+    }
+    if (cmd == "down" || cmd == "move" || cmd == "up") {
+        if (args != 2) return cmd + " takes two numbers X Y";
+        std::string e = ParseInt(words[1], c.x);
+        if (e.empty()) e = ParseInt(words[2], c.y);
+        if (!e.empty()) return e;
+        c.op = cmd == "down" ? ScriptCommand::Down : cmd == "move" ? ScriptCommand::Move : ScriptCommand::Up;
+        return "";
+    }
+    if (cmd == "key") {
+        if (args != 1) return "key takes one character";
+        const std::string& k = words[1];
+        if (k.size() != 1 || k[0] < '!' || k[0] > '~')
+            return "key takes one printable ASCII character other than space, not " + Quote(k);
+        c.op = ScriptCommand::Key;
+        c.x = k[0];
+        return "";
+    }
+    if (cmd == "dump") {
+        if (args != 0) return "dump takes no arguments";
+        c.op = ScriptCommand::Dump;
+        return "";
+    }
+    if (cmd == "frame") {
+        if (args != 1) return "frame takes one path";
+        c.op = ScriptCommand::Frame;
+        c.path = words[1];
+        return "";
+    }
+    if (cmd == "hash") {
+        if (args > 1) return "hash takes at most one hash";
+        if (args == 0) {
+            c.op = ScriptCommand::PrintHash;
+            return "";
+        }
+        if (!ParseHash(words[1], c.hash)) return "a hash is 16 hexadecimal digits, not " + Quote(words[1]);
+        c.op = ScriptCommand::CheckHash;
+        return "";
+    }
+    return "unknown command " + Quote(cmd);
+}
+
 struct Session {
     TForm1& form;
     std::ostream& out;
@@ -180,89 +220,93 @@ struct Session {
             if (options.AfterEach) options.AfterEach(form.world, true);
         }
     }
-    void Event() {
-        if (options.AfterEach) options.AfterEach(form.world, false);
-    }
 };
 
-// Runs one command line; returns an empty string or what is wrong with it.
-std::string RunLine(Session& session, const ScriptLine& line) {
-    if (!line.fault.empty()) return line.fault;
-    if (line.count == 0) return "";
+// What running a command came to: the exit status it stops the run with
+// (0: it does not), and the message.
+struct Stop {
+    int status = 0;
+    std::string message;
+};
+
+Stop RunCommand(Session& session, const ScriptCommand& c) {
     TForm1& form = session.form;
-    const std::vector<std::string>& words = line.words;
-    const std::string& cmd = words[0];
-    size_t args = line.count - 1;
-
-    auto point = [&](int32_t& x, int32_t& y) -> std::string {
-        if (args != 2) return cmd + " takes two numbers X Y";
-        std::string e = ParseInt(words[1], x);
-        if (e.empty()) e = ParseInt(words[2], y);
-        return e;
-    };
-
-    if (cmd == "tick") {
-        int32_t n = 1;
-        if (args > 1) return "tick takes at most one count";
-        if (args == 1) {
-            std::string e = ParseInt(words[1], n);
-            if (!e.empty()) return e;
-            if (n < 0) return "negative tick count " + Quote(words[1]);
-        }
-        session.Ticks(n);
-        return "";
-    }
-    if (cmd == "down" || cmd == "move" || cmd == "up") {
-        int32_t x, y;
-        std::string e = point(x, y);
-        if (!e.empty()) return e;
-        if (cmd == "down") form.Image1MouseDown(x, y);
-        else if (cmd == "move") form.Image1MouseMove(x, y);
-        else form.Image1MouseUp(x, y);
-        session.Event();
-        return "";
-    }
-    if (cmd == "key") {
-        if (args != 1) return "key takes one character";
-        const std::string& k = words[1];
-        if (k.size() != 1 || k[0] < '!' || k[0] > '~')
-            return "key takes one printable ASCII character other than space, not " + Quote(k);
-        form.FormKeyPress(k[0]);
-        session.Event();
-        return "";
-    }
-    if (cmd == "dump") {
-        if (args != 0) return "dump takes no arguments";
-        session.out << DumpWorld(form.world) << '\n';
-        return "";
-    }
-    if (cmd == "frame") {
-        if (args != 1) return "frame takes one path";
+    switch (c.op) {
+    case ScriptCommand::Nothing: break;
+    case ScriptCommand::Tick: session.Ticks(c.x); break;
+    case ScriptCommand::Down:
+    case ScriptCommand::Move:
+    case ScriptCommand::Up:
+    case ScriptCommand::Key:
+        SendEvent(form, c.op, c.x, c.y);
+        if (session.options.AfterEach) session.options.AfterEach(form.world, false);
+        break;
+    case ScriptCommand::Dump: session.out << DumpWorld(form.world) << '\n'; break;
+    case ScriptCommand::Frame: {
         std::string error;
         bool written = session.options.WriteFrame
-                           ? session.options.WriteFrame(form.Image1, words[1], error)
-                           : WritePng(form.Image1, words[1], error);
-        if (!written) return error.empty() ? "cannot write " + Quote(words[1]) : error;
-        return "";
+                           ? session.options.WriteFrame(form.Image1, c.path, error)
+                           : WritePngFile(c.path, PngPixels{form.Image1.Pixels(), Canvas::Width, Canvas::Height, PngFormat::Rgb},
+                                          error);
+        if (!written) return {2, error.empty() ? "cannot write " + Quote(c.path) : error};
+        break;
     }
-    return "unknown command " + Quote(cmd);
+    case ScriptCommand::PrintHash: session.out << "hash " << HashText(StateHash(form)) << '\n'; break;
+    case ScriptCommand::CheckHash: {
+        uint64_t h = StateHash(form);
+        if (h != c.hash) return {3, HashMismatch(h, c.hash)};
+        break;
+    }
+    }
+    return {};
 }
 
 }  // namespace
 
+uint64_t StateHash(const TForm1& form) { return HashWorld(form.world, form.Random.state); }
+
+std::string HashText(uint64_t hash) {
+    char text[17];
+    static const char hex[] = "0123456789abcdef";
+    for (int i = 15; i >= 0; i--, hash >>= 4) text[i] = hex[hash & 15];
+    return std::string(text, 16);
+}
+
+std::string HashMismatch(uint64_t actual, uint64_t expected) {
+    return "the game's hash is " + HashText(actual) + ", the script expects " + HashText(expected);
+}
+
+bool ReadCommand(std::istream& in, ScriptCommand& command, std::string& error) {
+    ScriptLine line;
+    if (!ReadLine(in, line)) return false;
+    error = ParseLine(line, command);
+    return true;
+}
+
+void SendEvent(TForm1& form, ScriptCommand::Op op, int32_t x, int32_t y) {
+    switch (op) {
+    case ScriptCommand::Down: form.Image1MouseDown(x, y); break;
+    case ScriptCommand::Move: form.Image1MouseMove(x, y); break;
+    case ScriptCommand::Up: form.Image1MouseUp(x, y); break;
+    case ScriptCommand::Key: form.FormKeyPress(char(x)); break;
+    default: break;
+    }
+}
+
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options) {
-    RecordedClientArea client;
-    TForm1 form(client);
+    RecordingClientArea client;
+    TForm1 form(client, options.Assets ? *options.Assets : PictureAssets());
     form.FormCreate();
     Session session{form, out, options};
 
-    ScriptLine line;
-    for (long n = 1; ReadLine(in, line); n++) {
-        std::string e = RunLine(session, line);
-        if (!e.empty()) {
+    ScriptCommand command;
+    std::string error;
+    for (long n = 1; ReadCommand(in, command, error); n++) {
+        Stop stop = error.empty() ? RunCommand(session, command) : Stop{2, error};
+        if (stop.status != 0) {
             out.flush();
-            err << "line " << n << ": " << e << '\n';
-            return 2;
+            err << "line " << n << ": " << stop.message << '\n';
+            return stop.status;
         }
     }
     out.flush();

@@ -7,10 +7,38 @@
 #include <iosfwd>
 #include <string>
 
-#include "UnitKorvane.h"
+#include "app/UnitKorvane.h"
 
 // The whole World as one JSON object on one line (no newline).
 std::string DumpWorld(const World& w);
+
+// The hash of the whole game state: the World and the random source's state
+// (see HashWorld in world/World.h), as 16 lower-case hexadecimal digits.
+uint64_t StateHash(const TForm1& form);
+std::string HashText(uint64_t hash);
+
+// One line of a script, read and checked; every command but `frame` holds
+// all it needs in numbers.
+struct ScriptCommand {
+    enum Op : uint8_t { Nothing, Tick, Down, Move, Up, Key, Dump, Frame, PrintHash, CheckHash };
+    Op op = Nothing;       // Nothing: a blank line or a comment
+    int32_t x = 0, y = 0;  // Tick: the count in x; Down, Move, Up: the point; Key: the character in x
+    uint64_t hash = 0;     // CheckHash: the hash the script expects
+    std::string path;      // Frame: where the picture goes
+};
+
+// Reads the next line of a script; false at the end of the input with
+// nothing read. A line that is no command gives true and says in error what
+// is wrong with it (the text of the runner's "line N: ..." message after the
+// colon); the reading cannot go on after such a line.
+bool ReadCommand(std::istream& in, ScriptCommand& command, std::string& error);
+
+// Hands a mouse or key command to the main window as the window would (a
+// key's character in x).
+void SendEvent(TForm1& form, ScriptCommand::Op op, int32_t x, int32_t y);
+
+// The message of a `hash H` line that does not hold, without "line N: ".
+std::string HashMismatch(uint64_t actual, uint64_t expected);
 
 // What a caller other than the command line may change about a run. The
 // defaults are the runner's own behaviour.
@@ -25,11 +53,16 @@ struct ScriptOptions {
     // Writes the surface for a `frame` line; false with a message on failure.
     // Empty: the PNG writer.
     std::function<bool(const Canvas& canvas, const std::string& path, std::string& error)> WriteFrame;
+    // The fonts and sprite lists of the session's window, for a caller that
+    // runs many sessions and loads them once. Null: the window's own.
+    const PictureAssets* Assets = nullptr;
 };
 
 // Runs the script against a main window made as the program makes it (World
 // of zeros, then FormCreate). Returns the exit status: 0 when every line ran,
-// 2 at the first bad line, after "line N: ..." on err, and 2 when the script
-// cannot be read or the output cannot be written.
+// 2 at the first bad line, after "line N: ..." on err, 3 at the first `hash H`
+// that does not hold (a game that has parted from the one recorded, told
+// apart from a typo), and 2 when the script cannot be read or the output
+// cannot be written.
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err,
               const ScriptOptions& options = {});

@@ -1,9 +1,15 @@
-#include "UnitKorvane.h"
+#include "app/UnitKorvane.h"
 
-#include "../sim/Sim.h"
-#include "../view/MapView.h"
+#include "sim/Sim.h"
+#include "view/MapView.h"
+#include "view/Text.h"
 
-TForm1::TForm1(ClientArea& client) : client_(client) { LoadSprites(ImageList1, ImageList2); }
+TForm1::TForm1(ClientArea& client) : TForm1(client, PictureAssets()) {}
+
+TForm1::TForm1(ClientArea& client, const PictureAssets& assets)
+    : Image1(assets.Fonts), ImageList1(assets.ImageList1), ImageList2(assets.ImageList2), client_(client) {}
+
+bool TForm1::LoadAssets() { return Image1.LoadFont(GameFontName, GameFontPoints) != nullptr; }
 
 void TForm1::FormCreate() {
     world.Running = false;

@@ -5,11 +5,12 @@
 
 #include <cstdint>
 
-#include "../input/Input.h"
-#include "../sim/Random.h"
-#include "../view/Canvas.h"
-#include "../view/Sprites.h"
-#include "../world/World.h"
+#include "input/Input.h"
+#include "sim/Random.h"
+#include "view/Canvas.h"
+#include "view/Assets.h"
+#include "view/SpriteList.h"
+#include "world/World.h"
 
 // What the main window asks of the real window: its client size.
 class ClientArea {
@@ -23,13 +24,23 @@ protected:
 
 class TForm1 {
 public:
-    explicit TForm1(ClientArea& client);  // World all zeros; run FormCreate next
+    // World all zeros; run FormCreate next. The sprite lists and the fonts
+    // come from a set of assets of the window's own, decoded here, or from a
+    // set that many windows of one process share (the lists are copied, the
+    // font cache is shared).
+    explicit TForm1(ClientArea& client);
+    TForm1(ClientArea& client, const PictureAssets& assets);
 
     World world;
     Pcg32 Random;
     Canvas Image1;
-    SpriteList ImageList1;  // 44 images of 20 x 20
+    SpriteList ImageList1;  // 44 images of 20 x 20, the assets' own at the start
     SpriteList ImageList2;  // 4 images of 40 x 40
+
+    // Loads the game's font, which otherwise waits for the first text, so that
+    // a host can have everything painting needs before its window shows.
+    // False where no usable font was found: the game goes on without text.
+    bool LoadAssets();
 
     void FormCreate();
     void Timer1Timer();

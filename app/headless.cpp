@@ -6,23 +6,32 @@
 #include <fstream>
 #include <iostream>
 
-#include "Script.h"
+#include "app/Options.h"
+#include "app/Script.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    if (argc > 2) {
-        std::cerr << "usage: korvane-headless [SCRIPT]\n";
+    RunnerOptions options;
+    std::string error;
+    if (!ParseRunnerOptions(argc, argv, options, error)) {
+        // The usage line, for two scripts, stands as it always did.
+        std::cerr << (error.rfind("usage:", 0) == 0 ? "" : "korvane-headless: ") << error << '\n';
         return 2;
     }
-    if (argc == 2) {
+    if (options.Help || options.Version) {
+        std::cout << (options.Help ? RunnerUsage() : RunnerVersionText()) << std::flush;
+        return std::cout ? 0 : 1;
+    }
+    if (options.Script) {
+        const std::string& path = *options.Script;
         std::error_code ec;
-        if (std::filesystem::is_directory(argv[1], ec)) {
-            std::cerr << argv[1] << ": cannot read the script: it is a directory\n";
+        if (std::filesystem::is_directory(path, ec)) {
+            std::cerr << path << ": cannot read the script: it is a directory\n";
             return 2;
         }
-        std::ifstream file(argv[1], std::ios::binary);
+        std::ifstream file(path, std::ios::binary);
         if (!file) {
-            std::cerr << argv[1] << ": cannot open the script: " << std::strerror(errno) << '\n';
+            std::cerr << path << ": cannot open the script: " << std::strerror(errno) << '\n';
             return 2;
         }
         return RunScript(file, std::cout, std::cerr);

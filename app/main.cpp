@@ -1,73 +1,194 @@
-// korvane: the game in its window. The SDL2 host around TForm1: create the
-// window, run the event loop on this one thread, hand every event to the
-// main window's handler, show the surface, quit when the window is closed.
+// korvane: the game in its window. The SDL2 host around TForm1: read the
+// options, load what painting needs, create the window, then one loop on
+// this one thread that waits for the next 50 ms deadline or an event, hands
+// every event to the main window's handler, runs the tick when it falls due
+// and shows what changed; quit when the window is closed.
 #include <SDL.h>
 
-#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
 
-#include "Icon.h"
-#include "UnitKorvane.h"
+#include "app/Icon.h"
+#include "app/Options.h"
+#include "app/Recorder.h"
+#include "app/Replay.h"
+#include "app/UnitKorvane.h"
+#include "app/XDisplay.h"
 
 namespace {
 
 constexpr char Caption[] = "Trelmo Korvane (nedokončeno)";  // UTF-8, as SDL takes it
 constexpr int WindowX = 203, WindowY = 111;
-constexpr Uint32 TimerPeriodMs = 50;
 
-// The client area is the SDL window's own size: SDL draws no frame of its own.
+using Clock = std::chrono::steady_clock;
+constexpr Clock::duration TickPeriod = std::chrono::milliseconds(50);
+
+// The client area is the SDL window's own size: SDL draws no frame of its
+// own. The game asks for its 530 x 340; the window has that many picture
+// pixels, each `scale` screen pixels wide and high.
 class WindowClientArea final : public ClientArea {
 public:
-    explicit WindowClientArea(SDL_Window* window) : window_(window) {}
+    explicit WindowClientArea(int32_t scale) : scale_(scale) {}
+    void Attach(SDL_Window* window) { window_ = window; }
 
     // Each call asks the window system only when the size really differs,
     // so a window that keeps its size costs nothing at the tick.
     void SetClientHeight(int32_t height) override {
+        if (!window_) return;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        if (h != height) SDL_SetWindowSize(window_, w, height);
+        if (h != height * scale_) SDL_SetWindowSize(window_, w, height * scale_);
     }
     void SetClientWidth(int32_t width) override {
+        if (!window_) return;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        if (w != width) SDL_SetWindowSize(window_, width, h);
+        if (w != width * scale_) SDL_SetWindowSize(window_, width * scale_, h);
     }
 
 private:
-    SDL_Window* window_;
+    SDL_Window* window_ = nullptr;
+    int32_t scale_;
 };
 
-// The timer runs on SDL's timer thread and only posts a tick event to the
-// event loop. While one tick event waits in the queue no second one is
-// posted, so ticks that fall due during a slow tick are merged into one, and
-// every tick runs on the main thread between the other events.
-Uint32 TickEvent = 0;
-std::atomic<bool> TickQueued{false};
+// Shows Image1 in the window, each pixel as a square of scale x scale. The
+// picture last sent is kept, and only the squares of 20 x 20 picture pixels
+// that differ from it are sent again; nothing at all when nothing changed.
+// Whenever the window system may have lost what the window showed (it was
+// exposed, restored, resized) the whole picture goes again.
+class Presenter {
+public:
+    Presenter(SDL_Window* window, int32_t scale)
+        : window_(window), scale_(scale), shown_(size_t(Canvas::Width) * Canvas::Height * 3) {}
 
-Uint32 OnTimer(Uint32 interval, void*) {
-    if (!TickQueued.exchange(true)) {
-        SDL_Event e{};
-        e.type = TickEvent;
-        if (SDL_PushEvent(&e) != 1) TickQueued = false;
+    void ShowWhole() { whole_ = true; }
+
+    void Present(const Canvas& image) {
+        // A window resized far beyond the picture (say to 20000 x 20000) gets
+        // no surface of that size: the next tick brings it back to the
+        // picture's size, and then it is shown whole.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        const int64_t pictureArea = int64_t(Canvas::Width) * scale_ * Canvas::Height * scale_;
+        if (int64_t(w) * h > 4 * pictureArea) {
+            whole_ = true;
+            return;
+        }
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        if (!screen) return;
+        if (screen != screen_) {
+            screen_ = screen;
+            whole_ = true;
+        }
+        const uint8_t* now = image.Pixels();
+        if (whole_) {
+            // Should the window be larger for a moment (between a resize
+            // and the next tick), the rest of it is black.
+            if (screen->w > Canvas::Width * scale_ || screen->h > Canvas::Height * scale_)
+                SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+            std::memcpy(shown_.data(), now, shown_.size());
+            Copy(screen, 0, 0, Canvas::Width, Canvas::Height);
+            SDL_UpdateWindowSurface(window_);
+            whole_ = false;
+            return;
+        }
+        rects_.clear();
+        constexpr int32_t Stride = Canvas::Width * 3, TileBytes = Tile * 3;
+        constexpr int32_t Columns = (Canvas::Width + Tile - 1) / Tile;
+        static_assert(Columns <= 32, "a band's changed tiles are one 32-bit mask");
+        for (int32_t top = 0; top < Canvas::Height; top += Tile) {
+            const int32_t bottom = std::min(top + Tile, Canvas::Height);
+            uint32_t changed = 0;
+            for (int32_t y = top; y < bottom; y++) {
+                const uint8_t* a = now + y * Stride;
+                const uint8_t* b = shown_.data() + y * Stride;
+                if (std::memcmp(a, b, Stride) == 0) continue;
+                for (int32_t c = 0; c < Columns; c++) {
+                    if (changed & (1u << c)) continue;
+                    const int32_t bytes = std::min(TileBytes, Stride - c * TileBytes);
+                    if (std::memcmp(a + c * TileBytes, b + c * TileBytes, bytes) != 0) changed |= 1u << c;
+                }
+            }
+            // Runs of changed tiles side by side go as one rectangle.
+            for (int32_t c = 0; c < Columns;) {
+                if (!(changed & (1u << c))) {
+                    c++;
+                    continue;
+                }
+                int32_t end = c;
+                while (end < Columns && (changed & (1u << end))) end++;
+                const int32_t left = c * Tile, right = std::min(end * Tile, Canvas::Width);
+                for (int32_t y = top; y < bottom; y++)
+                    std::memcpy(shown_.data() + y * Stride + left * 3, now + y * Stride + left * 3, (right - left) * 3);
+                Copy(screen, left, top, right, bottom);
+                rects_.push_back(SDL_Rect{left * scale_, top * scale_, (right - left) * scale_, (bottom - top) * scale_});
+                c = end;
+            }
+        }
+        if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
     }
-    return interval;
-}
 
-// Copies the surface, pixel for pixel, to the top-left of the window. Should
-// the window be larger for a moment (between a resize and the next tick),
-// the rest of it is black.
-void Present(SDL_Window* window, SDL_Surface* image) {
-    SDL_Surface* screen = SDL_GetWindowSurface(window);
-    if (!screen) return;
-    if (screen->w > image->w || screen->h > image->h) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-    SDL_Rect at{0, 0, image->w, image->h};
-    SDL_BlitSurface(image, nullptr, screen, &at);
-    SDL_UpdateWindowSurface(window);
-}
+private:
+    static constexpr int32_t Tile = 20;
 
-bool OnImage(int x, int y) { return x >= 0 && x < Canvas::Width && y >= 0 && y < Canvas::Height; }
+    // The picture pixels [left, right) x [top, bottom), as kept in shown_,
+    // into the surface, enlarged; whatever falls outside a smaller surface
+    // is left out.
+    void Copy(SDL_Surface* screen, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        const int32_t n = scale_;
+        right = std::min(right, (screen->w + n - 1) / n);
+        bottom = std::min(bottom, (screen->h + n - 1) / n);
+        if (left >= right || top >= bottom) return;
+        if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+        const SDL_PixelFormat* f = screen->format;
+        const bool xrgb = f->format == SDL_PIXELFORMAT_RGB888 || f->format == SDL_PIXELFORMAT_ARGB8888;
+        const int32_t bpp = f->BytesPerPixel;
+        const int32_t x0 = left * n, x1 = std::min(right * n, screen->w);
+        for (int32_t y = top; y < bottom; y++) {
+            const uint8_t* src = shown_.data() + (size_t(y) * Canvas::Width + left) * 3;
+            const int32_t sy = y * n;
+            auto* row = static_cast<uint8_t*>(screen->pixels) + size_t(sy) * screen->pitch;
+            if (xrgb) {
+                auto* out = reinterpret_cast<uint32_t*>(row) + x0;
+                for (int32_t x = x0, i = 0; x < x1; i++) {
+                    const uint32_t p = 0xff000000u | uint32_t(src[i * 3]) << 16 | uint32_t(src[i * 3 + 1]) << 8 | src[i * 3 + 2];
+                    for (int32_t k = 0; k < n && x < x1; k++, x++) *out++ = p;
+                }
+            } else {
+                for (int32_t x = x0; x < x1; x++) {
+                    const uint8_t* s = src + (x / n - left) * 3;
+                    const Uint32 p = SDL_MapRGB(f, s[0], s[1], s[2]);
+                    std::memcpy(row + size_t(x) * bpp, reinterpret_cast<const uint8_t*>(&p) +
+                                (SDL_BYTEORDER == SDL_BIG_ENDIAN ? 4 - bpp : 0), bpp);
+                }
+            }
+            // The other rows of the enlarged pixels are the same row again.
+            for (int32_t k = 1; k < n && sy + k < screen->h; k++)
+                std::memcpy(row + size_t(k) * screen->pitch + size_t(x0) * bpp, row + size_t(x0) * bpp,
+                            size_t(x1 - x0) * bpp);
+        }
+        if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    }
+
+    SDL_Window* window_;
+    int32_t scale_;
+    bool whole_ = true;
+    SDL_Surface* screen_ = nullptr;  // the window surface last drawn into
+    std::vector<uint8_t> shown_;     // the picture as last sent, RGB rows top first
+    std::vector<SDL_Rect> rects_;
+};
+
+// Window pixels to picture pixels: divided by the scale, rounding down, also
+// left of and above the window (where a drag may go).
+int32_t ToPicture(int32_t v, int32_t scale) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); }
+
+bool OnImage(int32_t x, int32_t y) { return x >= 0 && x < Canvas::Width && y >= 0 && y < Canvas::Height; }
 
 int NoDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -84,9 +205,60 @@ int Fail(const char* what) {
     return 1;
 }
 
+// Everything that reaches the game between ticks comes through here: the
+// mouse on Image1 and the typed characters. Mouse events belong to Image1:
+// a press counts where it lands on it, and from then on Image1 follows the
+// pointer, wherever it goes, until the last button held comes up. They go
+// on to the main window through the driver (which records them, or drops
+// them while a replay plays).
+struct Dispatch {
+    GameDriver& Game;
+    int32_t Scale;
+    int ButtonsHeld = 0;
+
+    void MouseDown(int32_t wx, int32_t wy) {
+        const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
+        if (ButtonsHeld == 0 && !OnImage(x, y)) return;
+        ButtonsHeld++;
+        Game.MouseDown(x, y);
+    }
+    void MouseMove(int32_t wx, int32_t wy, uint32_t buttons) {
+        const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
+        if (buttons == 0) ButtonsHeld = 0;  // a release that went elsewhere
+        if (ButtonsHeld > 0 || OnImage(x, y)) Game.MouseMove(x, y);
+    }
+    void MouseUp(int32_t wx, int32_t wy) {
+        if (ButtonsHeld == 0) return;
+        ButtonsHeld--;
+        Game.MouseUp(ToPicture(wx, Scale), ToPicture(wy, Scale));
+    }
+    // The characters as typed, in UTF-8. The keys of the game are plain
+    // letters; a character beyond ASCII can match none of them.
+    void Text(const char* text) {
+        for (const char* c = text; *c; c++)
+            if (static_cast<unsigned char>(*c) < 0x80) Game.Key(*c);
+    }
+};
+
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "korvane: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.Help || options.Version) {
+        std::fputs(options.Help ? Usage() : VersionText(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    // The replay is read and the recording made before any window opens.
+    Recorder recorder(std::cerr);
+    std::vector<ReplayStep> replay;
+    if (std::optional<int> status = PrepareGame(options, recorder, replay, std::cerr)) return *status;
+    DiscardUnlessPlayed unplayed{recorder};
+
     // The game draws its own picture; a plain window surface is all it needs
     // and costs a fraction of an accelerated renderer. A window like any other
     // for the compositor, too (SDL would ask it to step aside, as for a game
@@ -97,77 +269,93 @@ int main(int, char**) {
     // never SDL's invisible stand-ins, which would leave the game running with
     // no window at all. SDL_VIDEODRIVER still chooses, where it is set.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return NoDisplay();
-    SDL_Window* window = SDL_CreateWindow(Caption, WindowX, WindowY, ClientWidth, ClientHeight, SDL_WINDOW_RESIZABLE);
-    if (!window) return Fail("cannot create the window");
-    TickEvent = SDL_RegisterEvents(1);
-    if (TickEvent == Uint32(-1)) return Fail("cannot register the timer event");
+    // No timer: the loop below waits for the ticks itself.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoDisplay();
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) EndOnLostXConnection(std::getenv("DISPLAY"));
 
-    WindowClientArea client(window);
+    int32_t scale = options.Scale;
+    if (options.ScaleAuto) {
+        SDL_Rect usable{};
+        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? AutoScale(usable.w, usable.h) : 1;
+    }
+
+    // The sheets (decoded as the main window is made) and the font, before
+    // the window shows, so that no tick waits for them.
+    WindowClientArea client(scale);
     TForm1 Form1(client);
-    Form1.FormCreate();
+    Form1.LoadAssets();
 
+    SDL_Window* window = SDL_CreateWindow(Caption, WindowX, WindowY, ClientWidth * scale, ClientHeight * scale,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!window) return Fail("cannot create the window");
+    client.Attach(window);
+    void* xdisplay = XDisplayOf(window);
+    if (xdisplay) HoldKeymapChanges(xdisplay);
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, IconSize, IconSize, 32, SDL_PIXELFORMAT_RGBA32)) {
         DrawIcon(Form1.ImageList2, IconSize, static_cast<uint8_t*>(icon->pixels), icon->pitch);
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
-    // Image1's pixels, seen by SDL as they are: RGB bytes, rows top first.
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(Form1.Image1.Pixels()), Canvas::Width,
-                                                            Canvas::Height, 24, Canvas::Width * 3, SDL_PIXELFORMAT_RGB24);
-    if (!image) return Fail("cannot wrap the drawing surface");
+    Form1.FormCreate();
+    GameDriver game(Form1, recorder.Recording() ? &recorder : nullptr, std::move(replay), std::cout, std::cerr);
+    game.Start();
 
-    if (SDL_AddTimer(TimerPeriodMs, OnTimer, nullptr) == 0) return Fail("cannot start the timer");
+    Presenter presenter(window, scale);
     SDL_StartTextInput();
-    Present(window, image);
+    SDL_ShowWindow(window);
+    unplayed.played = true;
+    presenter.Present(Form1.Image1);
 
-    // Mouse events belong to Image1: a press counts where it lands on it, and
-    // from then on Image1 follows the pointer, wherever it goes, until the
-    // last button held comes up.
-    int buttonsHeld = 0;
-    SDL_Event e;
-    while (SDL_WaitEvent(&e)) {
-        if (e.type == TickEvent) {
-            TickQueued = false;
-            Form1.Timer1Timer();
-            Present(window, image);
-            continue;
+    // The ticks fall due every 50 ms from the window's showing, on deadlines
+    // counted from that moment, so they keep their rhythm whatever each one
+    // costs. Ticks that fell due during a stall are merged into one, and the
+    // next comes on the same rhythm.
+    Dispatch to{game, scale};
+    Clock::time_point next = Clock::now() + TickPeriod;
+    for (;;) {
+        Clock::time_point now = Clock::now();
+        if (now >= next) {
+            if (xdisplay) ReleaseKeymapChange(xdisplay);
+            game.Timer();
+            presenter.Present(Form1.Image1);
+            game.Shown();
+            next += TickPeriod;
+            now = Clock::now();
+            while (next <= now) next += TickPeriod;
         }
-        switch (e.type) {
-        case SDL_QUIT:  // the window manager closed the window, or a signal came
-            // The game ends at once, and its window goes with its connection
-            // to the display. Destroying the window first could race a
-            // wake-up that SDL's timer thread has just sent to it on a
-            // connection of its own: an X error, which would end the program
-            // with status 1. The timer thread is stopped before the exit.
-            SDL_QuitSubSystem(SDL_INIT_TIMER);
-            return 0;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                Present(window, image);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (buttonsHeld == 0 && !OnImage(e.button.x, e.button.y)) break;
-            buttonsHeld++;
-            Form1.Image1MouseDown(e.button.x, e.button.y);
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.state == 0) buttonsHeld = 0;  // a release that went elsewhere
-            if (buttonsHeld > 0 || OnImage(e.motion.x, e.motion.y)) Form1.Image1MouseMove(e.motion.x, e.motion.y);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (buttonsHeld == 0) break;
-            buttonsHeld--;
-            Form1.Image1MouseUp(e.button.x, e.button.y);
-            break;
-        case SDL_TEXTINPUT:
-            // The characters as typed, in UTF-8. The keys of the game are
-            // plain letters; a character beyond ASCII can match none of them.
-            for (const char* c = e.text.text; *c; c++)
-                if (static_cast<unsigned char>(*c) < 0x80) Form1.FormKeyPress(*c);
-            break;
-        default: break;
-        }
+
+        // Waits for the first event or the deadline, in whole milliseconds
+        // rounded up so that it never wakes just before it; then takes the
+        // events that came, but never past the deadline.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, int(left))) continue;
+        do {
+            switch (e.type) {
+            case SDL_QUIT:  // the window manager closed the window, or a signal came
+                // The game ends at once, and its window goes with its
+                // connection to the display; a recording gets its last line.
+                game.Close();
+                return 0;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    presenter.ShowWhole();
+                    presenter.Present(Form1.Image1);
+                    break;
+                default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN: to.MouseDown(e.button.x, e.button.y); break;
+            case SDL_MOUSEMOTION: to.MouseMove(e.motion.x, e.motion.y, e.motion.state); break;
+            case SDL_MOUSEBUTTONUP: to.MouseUp(e.button.x, e.button.y); break;
+            case SDL_TEXTINPUT: to.Text(e.text.text); break;
+            default: break;
+            }
+        } while (Clock::now() < next && SDL_PollEvent(&e));
     }
-    return Fail("the event loop failed");
 }

@@ -1,4 +1,4 @@
-#include "Scenarios.h"
+#include "bench/Scenarios.h"
 
 GameState Capture(const TForm1& form) { return GameState{form.world, form.Random}; }
 
@@ -15,14 +15,14 @@ int32_t BusyUnits(const World& w) {
 }
 
 GameState OpeningState() {
-    BenchClientArea client;
+    RecordingClientArea client;
     TForm1 form(client);
     form.FormCreate();
     return Capture(form);
 }
 
 GameState BusiestState(int32_t ticks, int32_t* atTick, int32_t* busy) {
-    BenchClientArea client;
+    RecordingClientArea client;
     TForm1 form(client);
     form.FormCreate();
     GameState best = Capture(form);
@@ -52,7 +52,7 @@ static void EmptyField(TForm1& form) {
 }
 
 static GameState Dense(bool battle) {
-    BenchClientArea client;
+    RecordingClientArea client;
     TForm1 form(client);
     EmptyField(form);
     World& w = form.world;

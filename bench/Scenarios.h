@@ -4,15 +4,8 @@
 
 #include <cstdint>
 
+#include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
-
-// The benchmarks' window has no real client area; it only remembers the size.
-class BenchClientArea : public ClientArea {
-public:
-    void SetClientHeight(int32_t h) override { height = h; }
-    void SetClientWidth(int32_t w) override { width = w; }
-    int32_t width = 0, height = 0;
-};
 
 // What a tick depends on besides the window: the World and the random source.
 struct GameState {

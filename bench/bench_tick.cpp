@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "Scenarios.h"
+#include "bench/Scenarios.h"
 #include "sim/Sim.h"
 
 namespace {
@@ -58,7 +58,7 @@ void Report(benchmark::State& st, double tickSeconds) {
 
 // What one iteration runs: `ticks` consecutive ticks of some kind.
 void RunTicks(benchmark::State& st, const Scenario& sc, void (*tick)(TForm1&)) {
-    BenchClientArea client;
+    RecordingClientArea client;
     TForm1 form(client);
     GameState start = sc.make();
     double total = 0;
@@ -85,7 +85,7 @@ void BM_Tick(benchmark::State& st, const Scenario* sc) {
 
 // PaintFrame alone, on the World as the simulation of each tick leaves it.
 void BM_Paint(benchmark::State& st, const Scenario* sc) {
-    BenchClientArea client;
+    RecordingClientArea client;
     TForm1 form(client);
     GameState start = sc->make();
     double total = 0;
@@ -125,7 +125,7 @@ const Phase Phases[] = {
 };
 
 void BM_Phase(benchmark::State& st, const Scenario* sc, int timed) {
-    BenchClientArea client;
+    RecordingClientArea client;
     TForm1 form(client);
     GameState start = sc->make();
     double total = 0;
@@ -153,7 +153,7 @@ void BM_Phase(benchmark::State& st, const Scenario* sc, int timed) {
 // for "tick 6000", with the painting and without it.
 void BM_WholeGame(benchmark::State& st, bool paint) {
     for (auto _ : st) {
-        BenchClientArea client;
+        RecordingClientArea client;
         TForm1 form(client);
         form.FormCreate();
         for (int32_t i = 0; i < GameTicks; i++) {
@@ -165,7 +165,7 @@ void BM_WholeGame(benchmark::State& st, bool paint) {
 }
 
 void BM_Restore(benchmark::State& st) {
-    BenchClientArea client;
+    RecordingClientArea client;
     TForm1 form(client);
     GameState start = Busiest();
     for (auto _ : st) {

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Scenarios.h"
+#include "bench/Scenarios.h"
 
 static uint64_t Checksum(const void* data, size_t size, uint64_t h = 1469598103934665603ULL) {
     const unsigned char* p = static_cast<const unsigned char*>(data);
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     }
     std::string_view mode = argv[1];
     long ticks = std::strtol(argv[2], nullptr, 10);
-    BenchClientArea client;
+    RecordingClientArea client;
     TForm1 form(client);
     form.FormCreate();
     uint64_t all = 1469598103934665603ULL;

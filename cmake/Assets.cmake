@@ -1,5 +1,5 @@
 # The sprite sheets: the program in tools/ that draws them into assets/, the
-# committed PNG files built into korvane_view as byte arrays (nothing is read
+# committed PNG files built into the view target as byte arrays (nothing is read
 # from disk at run time), and a test that the committed sheets are exactly
 # what the program draws.
 #
@@ -38,8 +38,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-add_executable(korvane-sprites tools/main.cpp tools/Sheets.cpp tools/Art.cpp)
-target_link_libraries(korvane-sprites PRIVATE PkgConfig::LIBPNG)
+# The art and the sheets drawn from it, a layer of their own that uses only
+# the PNG files.
+korvane_layer(tools
+  SOURCES tools/Art.cpp tools/Sheets.cpp
+  USES png)
+add_executable(korvane-sprites tools/main.cpp)
+target_link_libraries(korvane-sprites PRIVATE tools)
 
 set(sheet_files)
 list(LENGTH KORVANE_SHEETS n)
@@ -57,14 +62,15 @@ add_custom_command(
   DEPENDS ${sheet_files} ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Building the sprite sheets into the program"
   VERBATIM)
-target_sources(korvane_view PRIVATE "${sheet_source}")
+target_sources(view PRIVATE "${sheet_source}")
 
-# cmake --build build --target sprites: redraw assets/ and the contact sheet.
+# cmake --build --preset dev --target sprites: redraw assets/ and the contact sheet.
 add_custom_target(sprites
   COMMAND korvane-sprites --out ${CMAKE_CURRENT_SOURCE_DIR}/assets
                           --contact ${CMAKE_CURRENT_BINARY_DIR}/contact.png
-  COMMENT "Drawing assets/*.png and build/contact.png"
+  COMMENT "Drawing assets/*.png and contact.png in the build directory"
   VERBATIM)
 
 add_test(NAME SpriteSheets.CommittedSheetsAreWhatTheArtDraws
          COMMAND korvane-sprites --check ${CMAKE_CURRENT_SOURCE_DIR}/assets)
+set_tests_properties(SpriteSheets.CommittedSheetsAreWhatTheArtDraws PROPERTIES LABELS assets)

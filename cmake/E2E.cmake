@@ -2,16 +2,18 @@
 # xdotool and looked at with ImageMagick; plus the installed desktop files.
 # A test whose tools are missing reports itself skipped (scripts/deps.sh test
 # installs them).
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+if(NOT TARGET PkgConfig::X11)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+endif()
 
 add_executable(korvane-wm-close tests/e2e/wm_close.cpp)
 target_link_libraries(korvane-wm-close PRIVATE PkgConfig::X11)
 
-set(KORVANE_E2E_TESTS window picture orders close no_display)
+set(KORVANE_E2E_TESTS window picture orders close no_display scale expose flood lost_display options record_refused record replay)
 foreach(name IN LISTS KORVANE_E2E_TESTS)
   add_test(NAME e2e.${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/${name}.sh)
   set_tests_properties(e2e.${name} PROPERTIES
-    ENVIRONMENT "KORVANE=$<TARGET_FILE:korvane>;KORVANE_WM_CLOSE=$<TARGET_FILE:korvane-wm-close>"
+    ENVIRONMENT "KORVANE=$<TARGET_FILE:korvane>;KORVANE_WM_CLOSE=$<TARGET_FILE:korvane-wm-close>;KORVANE_HEADLESS=$<TARGET_FILE:korvane-headless>"
     SKIP_RETURN_CODE 77
     TIMEOUT 90
     LABELS e2e)

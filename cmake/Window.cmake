@@ -1,18 +1,18 @@
 # The game in its window (SDL2), its icon, and its installation as a desktop
 # program: the binary, a .desktop entry and the icon in the hicolor theme.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-include(GNUInstallDirs)
+if(NOT TARGET PkgConfig::X11)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+endif()
 
-# The icon is drawn from the Baraks sprite, so it follows the art.
-add_library(korvane_icon STATIC app/Icon.cpp)
-target_link_libraries(korvane_icon PUBLIC korvane_view)
-
-add_executable(korvane app/main.cpp)
-target_link_libraries(korvane PRIVATE korvane_app korvane_icon PkgConfig::SDL2)
+# The host; what it does on the X connection past SDL is in XDisplay.cpp.
+add_executable(korvane app/main.cpp app/XDisplay.cpp)
+target_link_libraries(korvane PRIVATE app PkgConfig::SDL2 PkgConfig::X11)
 set_target_properties(korvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+# The icon is drawn from the Baraks sprite, so it follows the art.
 add_executable(korvane-icon app/make_icon.cpp)
-target_link_libraries(korvane-icon PRIVATE korvane_icon)
+target_link_libraries(korvane-icon PRIVATE app)
 
 # Whole multiples of the 40-pixel sprite where they fit, 32 sampled down.
 set(KORVANE_ICON_SIZES 32 48 96 128 256)
@@ -29,5 +29,5 @@ foreach(size IN LISTS KORVANE_ICON_SIZES)
 endforeach()
 add_custom_target(korvane-icons ALL DEPENDS ${KORVANE_ICONS})
 
-install(TARGETS korvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS korvane RUNTIME DESTINATION ${KORVANE_INSTALL_BINDIR})
 install(FILES data/korvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

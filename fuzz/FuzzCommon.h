@@ -6,19 +6,22 @@
 #include <cstdlib>
 #include <string>
 
-#include "Invariants.h"
+#include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
+#include "tests/Invariants.h"
+#include "view/Assets.h"
 
-class NoClientArea : public ClientArea {
-public:
-    void SetClientHeight(int32_t) override {}
-    void SetClientWidth(int32_t) override {}
-};
+// The fonts and sheets of every window of the run: the glyphs are rasterised
+// and the sheets decoded once, not once an input.
+inline const PictureAssets& SharedAssets() {
+    static const PictureAssets assets;
+    return assets;
+}
 
 // The World right after FormCreate; the same at every start.
 inline const World& OpeningWorld() {
     static const World opening = [] {
-        NoClientArea client;
+        RecordingClientArea client;
         TForm1 form(client);
         form.FormCreate();
         return form.world;

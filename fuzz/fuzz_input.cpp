@@ -1,46 +1,47 @@
-// Arbitrary bytes as the player's mouse and keys between ticks, from the
+// Arbitrary bytes as the choices of the random player of the tests, from the
 // opening or from a battle under way, at most MaxTicks ticks an input; the
 // World is checked after every tick and every event.
 //
 // Painting a frame costs ten times the rest of a tick under the sanitizers
-// and never writes the World, so the ticks here run the phases of GameTick
-// without it, and the picture is painted once after each run of ticks and at
-// the end, from whatever state the input reached. At start-up that tick is
-// shown to leave the World exactly as Timer1Timer does.
+// and never writes the World (it reads it as const), so the ticks here run
+// the simulation phases alone, and the picture is painted once after each
+// run of ticks and at the end, from whatever state the input reached.
 //
-// The bytes: the first picks the starting point; then each event is one
-// byte, its low three bits the kind and the rest its count or key, followed
-// by its coordinates. A coordinate is two bytes, the first below 240, for a
-// point from -10 to 549, across the surface and just beyond; or the byte 240
-// or more and four bytes of any 32-bit value.
+// The bytes: the first picks the starting point; the rest are the player's
+// choices, each a choice among up to 256 one byte, among more two or four,
+// taken in turn until they run out.
 #include <cstdint>
-#include <cstring>
+#include <optional>
 
-#include "FuzzCommon.h"
-#include "app/Script.h"
+#include "fuzz/FuzzCommon.h"
+#include "tests/RandomPlayer.h"
 
 namespace {
 
 constexpr int64_t MaxTicks = 60;
+constexpr int32_t LongestRun = 20;  // ticks of one run of the player
 
 // Timer1Timer without the painting: the simulation phases of the tick.
 void TickWithoutPainting(TForm1& f) {
     if (f.world.Running) f.SimulateTick();
 }
 
-class Bytes {
+class ByteChoices final : public Choices {
 public:
-    Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    ByteChoices(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     bool Empty() const { return at_ >= size_; }
     uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
-    int32_t Coordinate() {
-        uint8_t b = Next();
-        if (b < 240) return (b << 8 | Next()) % 560 - 10;
+
+    uint32_t Below(uint32_t n) override {
+        if (n == 0) return 0;
+        if (n <= 256) return Next() % n;
+        if (n <= 65536) return uint32_t(Next() << 8 | Next()) % n;
+        return Any() % n;
+    }
+    uint32_t Any() override {
         uint32_t v = 0;
         for (int i = 0; i < 4; i++) v = v << 8 | Next();
-        int32_t s;
-        std::memcpy(&s, &v, sizeof s);
-        return s;
+        return v;
     }
 
 private:
@@ -69,11 +70,11 @@ constexpr StartPoint StartPoints[] = {
 };
 
 const TForm1& Start(size_t which) {
-    static NoClientArea client;
+    static RecordingClientArea client;
     static TForm1* forms[std::size(StartPoints)] = {};
     if (!forms[which]) {
         const StartPoint& p = StartPoints[which];
-        TForm1* f = forms[which] = new TForm1(client);
+        TForm1* f = forms[which] = new TForm1(client, SharedAssets());
         f->FormCreate();
         if (p.key) {
             f->Image1MouseMove(p.orderX, p.orderY);
@@ -92,99 +93,65 @@ const TForm1& Start(size_t which) {
     return *forms[which];
 }
 
-// A game of a few hundred ticks with orders, trainings and deaths, once with
-// Timer1Timer and once with the tick above: the same World after each tick.
-bool TickMatchesTimer() {
-    NoClientArea client;
-    TForm1 a(client), b(client);
-    a.FormCreate(), b.FormCreate();
-    for (TForm1* f : {&a, &b}) {
-        f->Image1MouseMove(80, 40), f->Image1MouseDown(80, 40);
-        f->Image1MouseMove(339, 79), f->Image1MouseUp(339, 79);
-        f->FormKeyPress('v'), f->FormKeyPress('m');
-        f->Image1MouseDown(100, 200), f->Image1MouseUp(100, 200);
+// One window started from a starting point, every tick and event checked.
+class CheckedWindow final : public Table {
+public:
+    CheckedWindow(const TForm1& start, const ByteChoices& bytes)
+        : form_(client_, SharedAssets()), bytes_(bytes) {
+        form_.world = start.world;
+        form_.Random = start.Random;
+        watch_.emplace(form_.world);
     }
-    for (int i = 0; i < 400; i++) {
-        a.Timer1Timer();
-        TickWithoutPainting(b);
-        if (DumpWorld(a.world) != DumpWorld(b.world) || a.Random.state != b.Random.state) return false;
+    void Paint() { form_.PaintFrame(); }
+
+    const World& Look() const override { return form_.world; }
+    bool Over() const override { return bytes_.Empty(); }
+    // The ticks within the budget, and the picture after them.
+    void Ticks(int32_t n) override {
+        if (ticks_ >= MaxTicks) return;
+        for (int32_t i = 0; i < n && ticks_ < MaxTicks; i++, ticks_++) {
+            TickWithoutPainting(form_);
+            Checked().Ticks++;
+            Require(watch_->AfterTick(form_.world));
+        }
+        form_.PaintFrame();
     }
-    return true;
-}
+    void Down(int32_t x, int32_t y) override {
+        form_.Image1MouseDown(x, y);
+        AfterEvent();
+    }
+    void Move(int32_t x, int32_t y) override {
+        form_.Image1MouseMove(x, y);
+        AfterEvent();
+    }
+    void Up(int32_t x, int32_t y) override {
+        form_.Image1MouseUp(x, y);
+        AfterEvent();
+    }
+    void Key(char key) override {
+        form_.FormKeyPress(key);
+        AfterEvent();
+    }
+
+private:
+    void AfterEvent() {
+        Checked().Events++;
+        Require(watch_->AfterEvent(form_.world));
+    }
+    RecordingClientArea client_;
+    TForm1 form_;
+    const ByteChoices& bytes_;
+    std::optional<WorldWatch> watch_;
+    int64_t ticks_ = 0;
+};
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Require(TickMatchesTimer() ? "" : "the fuzzer's tick no longer matches Timer1Timer");
-    return 0;
-}
-
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Bytes bytes(data, size);
+    ByteChoices bytes(data, size);
     const TForm1& start = Start(bytes.Next() % std::size(StartPoints));
-    NoClientArea client;
-    TForm1 form(client);
-    form.world = start.world;
-    form.Random = start.Random;
-    WorldWatch watch(form.world);
-
-    int64_t ticks = 0;
-    auto event = [&] {
-        Checked().Events++;
-        Require(watch.AfterEvent(form.world));
-    };
-    while (!bytes.Empty()) {
-        uint8_t op = bytes.Next();
-        uint8_t arg = op >> 3;
-        switch (op & 7) {
-        case 0:
-        case 1:
-            for (int i = 0; i <= arg && ticks < MaxTicks; i++, ticks++) {
-                TickWithoutPainting(form);
-                Checked().Ticks++;
-                Require(watch.AfterTick(form.world));
-            }
-            form.PaintFrame();
-            break;
-        case 2: {
-            int32_t x = bytes.Coordinate(), y = bytes.Coordinate();
-            form.Image1MouseDown(x, y);
-            event();
-            break;
-        }
-        case 3: {
-            int32_t x = bytes.Coordinate(), y = bytes.Coordinate();
-            form.Image1MouseMove(x, y);
-            event();
-            break;
-        }
-        case 4: {
-            int32_t x = bytes.Coordinate(), y = bytes.Coordinate();
-            form.Image1MouseUp(x, y);
-            event();
-            break;
-        }
-        case 5:
-            form.FormKeyPress(char(bytes.Next()));
-            event();
-            break;
-        case 6: {  // a click: move, press and release at one point
-            int32_t x = bytes.Coordinate(), y = bytes.Coordinate();
-            form.Image1MouseMove(x, y);
-            event();
-            form.Image1MouseDown(x, y);
-            event();
-            form.Image1MouseUp(x, y);
-            event();
-            break;
-        }
-        default:
-            form.FormKeyPress("osmav"[arg % 5]);
-            event();
-            break;
-        }
-    }
-    form.PaintFrame();
+    CheckedWindow window(start, bytes);
+    RandomPlayer(bytes, LongestRun).Play(window);
+    window.Paint();
     return 0;
 }

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "FuzzCommon.h"
 #include "app/Script.h"
+#include "fuzz/FuzzCommon.h"
 
 namespace {
 
@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ScriptOptions options;
     options.MaxTicks = MaxTicks;
+    options.Assets = &SharedAssets();
     options.AfterEach = [&](const World& w, bool afterTick) {
         (afterTick ? Checked().Ticks : Checked().Events)++;
         Require(afterTick ? watch.AfterTick(w) : watch.AfterEvent(w));

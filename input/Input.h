@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "../world/World.h"
+#include "world/World.h"
 
 // Mouse.cpp. Every button and every modifier act alike, so none is passed.
 void Image1MouseDown(World& w, int32_t x, int32_t y);

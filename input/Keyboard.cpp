@@ -1,6 +1,6 @@
 // The five command keys, lower case only.
-#include "../sim/Sim.h"
-#include "Input.h"
+#include "input/Input.h"
+#include "sim/Sim.h"
 
 void FormKeyPress(World& w, char key) {
     switch (key) {

@@ -1,6 +1,6 @@
 // Drag selection, and the click that gives an armed move or attack order.
-#include "../sim/Sim.h"
-#include "Input.h"
+#include "input/Input.h"
+#include "sim/Sim.h"
 
 // A selected own mobile unit: the only kind that move and attack orders reach.
 static bool Orderable(const World& w, int32_t s) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds in Release (-O2) into build-release/ and prints the figures of the
-# performance section of the README:
+# Builds the bench preset (Release, -O2) into build/bench/ and prints the
+# figures of the performance section of the README:
 #   1. time per tick and share of the 50 ms tick (Google Benchmark);
 #   2. a whole 6000-tick game without input, as whole processes, painted and
 #      unpainted (/usr/bin/time);
@@ -10,10 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh bench
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-      -DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON >/dev/null
-cmake --build build-release -j2 --target korvane_bench korvane-bench-game korvane-headless
-bin=build-release
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j2
+bin=build/bench
 
 echo "== machine"
 lscpu | grep -E '^(Model name|CPU\(s\)|Thread|Core)' || true

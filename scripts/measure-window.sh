@@ -1,45 +1,199 @@
 #!/usr/bin/env bash
-# Measures the game in its window while it plays, in a private X server:
-# the processor time it uses (user + system, from /proc/PID/stat) as a share
-# of one core, its resident memory and its threads. The battle is left to
-# run as it opens: the enemy soldiers march and the fighting starts.
-#   scripts/measure-window.sh [SECONDS]     default 20; build first
+# Measures the game in its window while it plays, each program in a private
+# X server of its own, all at the same time so that they share the machine's
+# load: the processor time (user + system, from /proc/PID/stat) of the
+# program and of its X server as a share of one core, its resident memory and
+# its threads. Beside the games runs the yardstick: a minimal SDL2 program,
+# built here, that presents a static 530 x 340 32-bit surface through the
+# window surface every 50 ms and does nothing else. The battle is left to run
+# as it opens: the enemy soldiers march and the fighting starts.
+#
+# Then the time from launch to the first picture of the game (the gold line
+# of the panel on the screen), warm: the median and the best of several
+# launches, watched by a small X client built here.
+#
+#   scripts/measure-window.sh [-s SECONDS] [-l LAUNCHES] [-a ARGS] [GAME ...]
+#     SECONDS   of play measured, default 20 (after 2 s of start-up)
+#     LAUNCHES  for the first picture, default 15; 0 skips it
+#     ARGS      given to every game, split at spaces (e.g. -a '--scale 3')
+#     GAME      the games to measure side by side, default build/dev/korvane
+#               (build the dev preset first: scripts/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-20}
-game=build/korvane
-[ -x "$game" ] || { echo "no $game: run scripts/build.sh first" >&2; exit 1; }
+seconds=20 launches=15 args=()
+while getopts s:l:a: opt; do
+    case $opt in
+        s) seconds=$OPTARG ;;
+        l) launches=$OPTARG ;;
+        a) read -ra args <<<"$OPTARG" ;;
+        *) exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+games=("$@")
+[ ${#games[@]} -gt 0 ] || games=(build/dev/korvane)
+for g in "${games[@]}"; do [ -x "$g" ] || { echo "no $g: run scripts/build.sh first" >&2; exit 1; }; done
 command -v Xvfb >/dev/null || { echo "Xvfb is needed: scripts/deps.sh test" >&2; exit 1; }
 
 work=$(mktemp -d)
-xvfb= pid=
+pids=() servers=()
 trap 'stop' EXIT
 stop() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    local p
+    for p in "${pids[@]}" "${servers[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
     rm -rf "$work"
 }
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do grep -q '^[0-9]' "$work/display" 2>/dev/null && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
 
-"$game" &
-pid=$!
+# The yardstick: the window surface, one fill, then a present every 50 ms on
+# an absolute deadline, on this one thread.
+cat >"$work/minimal.c" <<'EOF'
+#include <SDL.h>
+int main(void) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window *w = SDL_CreateWindow("minimal", 203, 111, 530, 340, 0);
+    if (!w) return 1;
+    SDL_Surface *image = SDL_CreateRGBSurfaceWithFormat(0, 530, 340, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_FillRect(image, NULL, 0x00804000);
+    SDL_Rect map = {0, 0, 340, 340};
+    SDL_FillRect(image, &map, 0x0000ff00);
+    Uint64 next = SDL_GetTicks64() + 50;
+    for (;;) {
+        SDL_Event e;
+        Uint64 now = SDL_GetTicks64();
+        int timeout = next > now ? (int)(next - now) : 0;
+        if (SDL_WaitEventTimeout(&e, timeout)) {
+            if (e.type == SDL_QUIT) break;
+            continue;
+        }
+        if (SDL_GetTicks64() < next) continue;
+        next += 50;
+        SDL_Surface *screen = SDL_GetWindowSurface(w);
+        if (screen) {
+            SDL_BlitSurface(image, NULL, screen, NULL);
+            SDL_UpdateWindowSurface(w);
+        }
+    }
+    SDL_Quit();
+    return 0;
+}
+EOF
+
+# Launches the program given, and reports the milliseconds from the launch
+# to the first yellow pixel of the gold line in the window at (203, 111), as
+# seen by the X server (no window manager: the window is where it asked to
+# be). The panel starts 341 pixels right of the window's left edge, times
+# the scale given as the first argument.
+cat >"$work/first-picture.c" <<'EOF'
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+static double now_ms(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+int main(int argc, char **argv) {
+    if (argc < 3) return 2;
+    int scale = atoi(argv[1]);
+    Display *d = XOpenDisplay(NULL);
+    if (!d) return 1;
+    Window root = DefaultRootWindow(d);
+    int x = 203 + 341 * scale, y = 111, w = 189 * scale, h = 25 * scale;
+    double t0 = now_ms();
+    pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[2], argv + 2);
+        _exit(127);
+    }
+    double found = -1;
+    while (now_ms() - t0 < 5000 && found < 0) {
+        XImage *img = XGetImage(d, root, x, y, w, h, AllPlanes, ZPixmap);
+        if (img) {
+            for (int j = 0; j < h && found < 0; j++)
+                for (int i = 0; i < w; i++)
+                    if ((XGetPixel(img, i, j) & 0xffffff) == 0xffff00) { found = now_ms() - t0; break; }
+            XDestroyImage(img);
+        }
+        if (found < 0) usleep(500);
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, NULL, 0);
+    if (found < 0) return 1;
+    printf("%.1f\n", found);
+    return 0;
+}
+EOF
+cc -O2 -o "$work/minimal" "$work/minimal.c" $(pkg-config --cflags --libs sdl2)
+cc -O2 -o "$work/first-picture" "$work/first-picture.c" $(pkg-config --cflags --libs x11)
+
+# start_x N: a private X server whose display goes into $work/display.N
+start_x() {
+    Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp -noreset 3>"$work/display.$1" 2>/dev/null &
+    servers[$1]=$!
+    for _ in $(seq 200); do grep -q '^[0-9]' "$work/display.$1" 2>/dev/null && return 0; sleep 0.05; done
+    echo "Xvfb did not start" >&2
+    exit 1
+}
+
+programs=("$work/minimal" "${games[@]}")
+names=("minimal SDL2 program" "${games[@]}")
+for i in "${!programs[@]}"; do
+    start_x "$i"
+    if [ "$i" -eq 0 ]; then
+        DISPLAY=":$(head -n1 "$work/display.$i")" "${programs[$i]}" &
+    else
+        DISPLAY=":$(head -n1 "$work/display.$i")" "${programs[$i]}" "${args[@]}" &
+    fi
+    pids[$i]=$!
+done
 sleep 2  # past the start-up
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }   # utime + stime
 hz=$(getconf CLK_TCK)
-g0=$(ticks "$pid") x0=$(ticks "$xvfb") t0=$(date +%s%N)
+declare -a g0 x0 g1 x1
+for i in "${!programs[@]}"; do g0[$i]=$(ticks "${pids[$i]}"); x0[$i]=$(ticks "${servers[$i]}"); done
+t0=$(date +%s%N)
 sleep "$seconds"
-g1=$(ticks "$pid") x1=$(ticks "$xvfb") t1=$(date +%s%N)
-status=$(cat "/proc/$pid/status")
+t1=$(date +%s%N)
+for i in "${!programs[@]}"; do g1[$i]=$(ticks "${pids[$i]}"); x1[$i]=$(ticks "${servers[$i]}"); done
 
-awk -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v hz="$hz" -v ns=$((t1 - t0)) 'BEGIN {
-    s = ns / 1e9
-    printf "over %.1f s of play:\n", s
-    printf "  game processor time    %.2f%% of one core\n", 100 * g / hz / s
-    printf "  X server (presenting)  %.2f%% of one core\n", 100 * x / hz / s
-}'
-echo "$status" | awk '/^VmRSS:/ {rss = $2} /^VmHWM:/ {hwm = $2} /^Threads:/ {n = $2}
-    END {printf "  resident memory        %d kB (peak %d kB)\n  threads                %d\n", rss, hwm, n}'
+echo "over $(( (t1 - t0) / 1000000 )) ms of play, side by side${args[*]:+, games given ${args[*]}}:"
+printf '  %-34s %9s %9s %10s %10s %8s %7s\n' program "game %" "X %" "RSS kB" "peak kB" threads ratio
+base=
+for i in "${!programs[@]}"; do
+    st=$(cat "/proc/${pids[$i]}/status")
+    rss=$(awk '/^VmRSS:/ {print $2}' <<<"$st")
+    hwm=$(awk '/^VmHWM:/ {print $2}' <<<"$st")
+    thr=$(awk '/^Threads:/ {print $2}' <<<"$st")
+    share=$(awk -v g=$((g1[i] - g0[i])) -v hz="$hz" -v ns=$((t1 - t0)) 'BEGIN {printf "%.3f", 100 * g / hz / (ns / 1e9)}')
+    xshare=$(awk -v g=$((x1[i] - x0[i])) -v hz="$hz" -v ns=$((t1 - t0)) 'BEGIN {printf "%.3f", 100 * g / hz / (ns / 1e9)}')
+    [ -n "$base" ] || base=$share
+    ratio=$(awk -v a="$share" -v b="$base" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}')
+    printf '  %-34s %9s %9s %10s %10s %8s %7s\n' "${names[$i]}" "$share" "$xshare" "$rss" "$hwm" "$thr" "$ratio"
+done
+for i in "${!programs[@]}"; do kill "${pids[$i]}" 2>/dev/null && wait "${pids[$i]}" 2>/dev/null || true; done
+pids=()
+
+[ "$launches" -gt 0 ] || exit 0
+scale=1
+for ((i = 0; i < ${#args[@]}; i++)); do
+    [ "${args[$i]}" = --scale ] && scale=${args[$((i + 1))]}
+done
+echo "launch to the first picture (gold line on screen), $launches warm launches after one to warm up:"
+for i in "${!games[@]}"; do
+    d=":$(head -n1 "$work/display.$((i + 1))")"
+    DISPLAY=$d "$work/first-picture" "$scale" "${games[$i]}" "${args[@]}" >/dev/null || true
+    times=()
+    for ((n = 0; n < launches; n++)); do
+        t=$(DISPLAY=$d "$work/first-picture" "$scale" "${games[$i]}" "${args[@]}") || t=failed
+        times+=("$t")
+    done
+    printf '%s\n' "${times[@]}" | sort -n | awk -v name="${games[$i]}" '
+        {v[NR] = $1} END {printf "  %-34s median %s ms, best %s ms\n", name, v[int((NR + 1) / 2)], v[1]}'
+done

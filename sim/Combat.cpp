@@ -1,5 +1,5 @@
 // Chasing, facing, blows, and who picks whom as a target.
-#include "Sim.h"
+#include "sim/Sim.h"
 
 // Facing toward a target, by the signs of the differences of the top-left
 // corners; the same cell leaves the facing as it is.

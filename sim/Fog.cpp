@@ -1,5 +1,5 @@
 // The fog of war: squares uncovered for good once an own unit sees them.
-#include "Sim.h"
+#include "sim/Sim.h"
 
 // Rounding towards minus infinity, for sight squares that reach past the map's
 // left or top edge.

@@ -1,5 +1,5 @@
 // Idling, dying and the animation counter.
-#include "Sim.h"
+#include "sim/Sim.h"
 
 // The drawn position is tested, not the logical one: a unit becomes Idle only
 // once its sprite rests on the destination, never while it still glides in.

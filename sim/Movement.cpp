@@ -1,5 +1,6 @@
 // Stepping cell by cell toward the destination, around whatever is in the way.
-#include "Sim.h"
+#include "sim/Movement.h"
+#include "sim/Sim.h"
 
 // Compared rather than subtracted: a destination can be any snapped click.
 static int32_t Order(int32_t from, int32_t to) { return (to > from) - (to < from); }
@@ -24,6 +25,7 @@ bool NeighbourBlocked(const World& w, int32_t dir, int32_t s) {
     return Blocked(w, w.PosX[s] + DirDX[dir] * w.CellSize, w.PosY[s] + DirDY[dir] * w.CellSize);
 }
 
+// Every neighbour blocked: the unit cannot step this tick.
 bool Boxed(const World& w, int32_t s) {
     for (int32_t dir = 0; dir < 8; dir++)
         if (!NeighbourBlocked(w, dir, s)) return false;
@@ -88,74 +90,47 @@ static void FillOccupancy(Occupancy& o, const World& w) {
         if (Living(w, s)) Cover(o, w, s, +1);
 }
 
-// NeighbourBlocked, answered from the occupancy where it is exact. Off the
-// map is every point outside 0..339, since the point asked is a square corner.
-static bool StepBlocked(const Occupancy& o, const World& w, int32_t dir, int32_t s) {
-    if (!o.exact) return NeighbourBlocked(w, dir, s);
-    if (!Living(w, s) || dir < 0 || dir > 7) return false;
-    int32_t cx = w.PosX[s] / Cell + DirDX[dir], cy = w.PosY[s] / Cell + DirDY[dir];
-    if (cx < -1 || cy < -1 || cx > MapCells || cy > MapCells) return true;  // beyond the ring
-    return o.count[cy + 1][cx + 1] > 0;
-}
+// The movement pass's squares. Blocked is NeighbourBlocked, answered from the
+// occupancy where it is exact. Off the map is every point outside 0..339,
+// since the point asked is a square corner. Boxed, where the occupancy is
+// exact, looks at the eight squares around a unit on the map at once.
+namespace {
 
-// Boxed, answered from the occupancy where it is exact: for a unit on the map
-// the eight squares around its own.
-static bool StepBoxed(const Occupancy& o, const World& w, int32_t s) {
-    int32_t cx = w.PosX[s] / Cell, cy = w.PosY[s] / Cell;
-    if (o.exact && Living(w, s) && cx >= 0 && cy >= 0 && cx < MapCells && cy < MapCells) {
-        const uint16_t* above = &o.count[cy][cx];  // the ring puts the unit's square at [cy + 1][cx + 1]
-        const uint16_t* level = above + Ring;
-        const uint16_t* below = level + Ring;
-        return above[0] && above[1] && above[2] && level[0] && level[2] && below[0] && below[1] && below[2];
+struct OccupiedSquares {
+    Occupancy o;
+
+    bool Blocked(const World& w, int32_t dir, int32_t s) const {
+        if (!o.exact) return NeighbourBlocked(w, dir, s);
+        if (!Living(w, s) || dir < 0 || dir > 7) return false;
+        int32_t cx = w.PosX[s] / Cell + DirDX[dir], cy = w.PosY[s] / Cell + DirDY[dir];
+        if (cx < -1 || cy < -1 || cx > MapCells || cy > MapCells) return true;  // beyond the ring
+        return o.count[cy + 1][cx + 1] > 0;
     }
-    for (int32_t dir = 0; dir < 8; dir++)
-        if (!StepBlocked(o, w, dir, s)) return false;
-    return true;
-}
+    bool Boxed(const World& w, int32_t s) const {
+        if (!o.exact) return ::Boxed(w, s);
+        int32_t cx = w.PosX[s] / Cell, cy = w.PosY[s] / Cell;
+        if (Living(w, s) && cx >= 0 && cy >= 0 && cx < MapCells && cy < MapCells) {
+            const uint16_t* above = &o.count[cy][cx];  // the ring puts the unit's square at [cy + 1][cx + 1]
+            const uint16_t* level = above + Ring;
+            const uint16_t* below = level + Ring;
+            return above[0] && above[1] && above[2] && level[0] && level[2] && below[0] && below[1] && below[2];
+        }
+        for (int32_t dir = 0; dir < 8; dir++)
+            if (!Blocked(w, dir, s)) return false;
+        return true;
+    }
+    void Leave(const World& w, int32_t s) {
+        if (o.exact) Cover(o, w, s, -1);
+    }
+    void Enter(const World& w, int32_t s) {
+        if (o.exact) Cover(o, w, s, +1);
+    }
+};
+
+}  // namespace
 
 void UpdateMovement(World& w) {
-    Occupancy occupancy;
-    FillOccupancy(occupancy, w);
-
-    for (int32_t s = 0; s <= w.LastSlot; s++) {
-        if (!Living(w, s)) continue;
-
-        // 1. Glide, four tests in this order, each on the values the tests
-        //    before it left. Any test that fires makes the unit Walking.
-        bool glided = false;
-        if (w.PosX[s] > w.DrawX[s]) { w.DrawX[s] += w.Speed[s]; glided = true; }
-        if (w.PosY[s] > w.DrawY[s]) { w.DrawY[s] += w.Speed[s]; glided = true; }
-        if (w.PosX[s] < w.DrawX[s]) { w.DrawX[s] -= w.Speed[s]; glided = true; }
-        if (w.PosY[s] < w.DrawY[s]) { w.DrawY[s] -= w.Speed[s]; glided = true; }
-        if (glided) {
-            w.State[s] = Walking;
-            w.Animating[s] = true;
-        }
-
-        // 2. The next step is decided only once the sprite has landed.
-        if (w.DrawX[s] != w.PosX[s] || w.DrawY[s] != w.PosY[s]) continue;
-
-        // 3. Arrived: facing and state stay as they are.
-        int32_t h = HeadingToDest(w, s);
-        if (h == DirArrived) continue;
-
-        // 4., 5. Face the heading; wait when every neighbour is blocked.
-        w.Facing[s] = h;
-        if (StepBoxed(occupancy, w, s)) continue;
-
-        // 6. - 8. Rotate from the heading in the detour sense to the first
-        //    free neighbour (the opposite direction is the fifth tried), and
-        //    step there. Boxed found a free one, so this ends. The step
-        //    frees the old cell and takes the new one at once, for the slots
-        //    after this one.
-        w.State[s] = Walking;
-        w.Animating[s] = true;
-        while (StepBlocked(occupancy, w, w.Facing[s], s)) {
-            if (w.TurnClockwise[s]) TurnRight(w, s);
-            else TurnLeft(w, s);
-        }
-        if (occupancy.exact) Cover(occupancy, w, s, -1);
-        StepCell(w, w.Facing[s], s);
-        if (occupancy.exact) Cover(occupancy, w, s, +1);
-    }
+    OccupiedSquares squares;
+    FillOccupancy(squares.o, w);
+    MovementPass(w, squares);
 }

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "../world/World.h"
-#include "Random.h"
+#include "sim/Random.h"
+#include "world/World.h"
 
 // LifeCycle.cpp
 void SettleIdle(World& w);

@@ -1,5 +1,5 @@
 // Gold and the training of Footmen at the Baraks.
-#include "Sim.h"
+#include "sim/Sim.h"
 
 void TrainSelected(World& w) {
     for (int32_t s = 0; s <= w.LastSlot; s++) {

@@ -3,19 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "sim/Sim.h"
+#include "view/Assets.h"
 
-struct RecordedClient : ClientArea {
-    void SetClientHeight(int32_t h) override { height = h, calls += 'h'; }
-    void SetClientWidth(int32_t w) override { width = w, calls += 'w'; }
-    int32_t width = 0, height = 0;
-    std::string calls;
-};
+// The fonts and sheets of every window the tests make: the glyphs are
+// rasterised and the sheets decoded once for the whole run.
+inline const PictureAssets& TestAssets() {
+    static const PictureAssets assets;
+    return assets;
+}
 
 struct Session {
-    RecordedClient client;
-    TForm1 form{client};
+    RecordingClientArea client;
+    TForm1 form{client, TestAssets()};
     World& w = form.world;
 
     // The opening, as the program starts.

@@ -25,21 +25,6 @@ inline std::string Value(const char* field, int64_t v) {
     return std::string(field) + " " + std::to_string(v);
 }
 
-// The starting values of a unit of the kind, as spawning writes them.
-struct KindStats {
-    int32_t size, life, damageMin, damageMax, armor, speed, sight;
-    bool enemy, building;
-};
-
-inline const KindStats* StatsOf(uint8_t kind) {
-    static constexpr KindStats stats[] = {
-        {1, 20, 2, 4, 3, 1, 1, false, false},    // Footman
-        {2, 200, 0, 0, 0, 0, 2, false, true},    // Baraks
-        {1, 30, 3, 6, 1, 1, 1, true, false},     // EnemySoldier
-    };
-    return kind <= EnemySoldier ? &stats[kind] : nullptr;
-}
-
 inline int32_t Distance(int32_t a, int32_t b) {
     int64_t d = int64_t(a) - int64_t(b);
     return int32_t(d < 0 ? -d : d);
@@ -78,12 +63,12 @@ inline std::string CheckWorld(const World& w) {
         // Units in use, living or dying.
         const KindStats* k = StatsOf(w.Kind[s]);
         if (!k) return at() + Value("Kind", w.Kind[s]);
-        if (w.CellsWide[s] != k->size || w.CellsHigh[s] != k->size || w.MaxLife[s] != k->life ||
-            w.DamageMin[s] != k->damageMin || w.DamageMax[s] != k->damageMax ||
-            w.Armor[s] != k->armor || w.Speed[s] != k->speed || w.Sight[s] != k->sight ||
-            w.Enemy[s] != k->enemy || w.Building[s] != k->building || w.FrameCount[s] != 20)
+        if (w.CellsWide[s] != k->Size || w.CellsHigh[s] != k->Size || w.MaxLife[s] != k->Life ||
+            w.DamageMin[s] != k->DamageMin || w.DamageMax[s] != k->DamageMax ||
+            w.Armor[s] != k->Armor || w.Speed[s] != k->Speed || w.Sight[s] != k->Sight ||
+            w.Enemy[s] != k->Enemy || w.Building[s] != k->Building || w.FrameCount[s] != FrameCycle)
             return at() + "statistics differ from those of kind " + std::to_string(w.Kind[s]);
-        if (w.Kind[s] == Baraks && w.TrainTime[s] != 150) return at() + Value("TrainTime", w.TrainTime[s]);
+        if (k->TrainTime && w.TrainTime[s] != k->TrainTime) return at() + Value("TrainTime", w.TrainTime[s]);
         if (w.State[s] < Idle || w.State[s] > Training) return at() + Value("State", w.State[s]);
         if (!w.Animating[s] && w.Frame[s] != 0)
             return at() + Value("Frame", w.Frame[s]) + " while not animating";

@@ -5,9 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "view/Canvas.h"
 #include "view/Sprites.h"
+
+// One text as it was asked to be drawn.
+struct TextDrawn {
+    int32_t X = 0, Y = 0;
+    std::string Text;
+    Rgb Color;
+    bool operator==(const TextDrawn&) const = default;
+};
+
+// Every text a canvas is asked to draw, in order.
+struct TextLog final : TextSink {
+    std::vector<TextDrawn> Texts;
+    void Text(int32_t x, int32_t y, std::string_view text, Rgb colour) override {
+        Texts.push_back({x, y, std::string(text), colour});
+    }
+};
 
 // count images of size x size, image n a solid (200, n, 100), every pixel opaque.
 inline SpriteList SolidSprites(int32_t count, int32_t size) {

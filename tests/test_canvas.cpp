@@ -1,17 +1,12 @@
 // The drawing surface: the coverage of every operation, clipping, sprites
-// through their masks, text, and writing the surface as a PNG.
-#include <png.h>
-#include <unistd.h>
-
+// through their masks, and text.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <utility>
 
-#include "PictureFixture.h"
-#include "view/Png.h"
+#include "tests/PictureFixture.h"
 #include "view/Text.h"
 
 namespace {
@@ -189,10 +184,11 @@ TEST(Canvas, DrawPutsOnlyTheOpaquePixelsOfTheImage) {
 }
 
 TEST(Text, TheGameFontIsFoundOnceAndHasACharacterHeightOfTwentyPixels) {
-    const Font* f = FindFont("Times New Roman", 15);
+    FontCache fonts;
+    const Font* f = fonts.Find("Times New Roman", 15);
     ASSERT_NE(f, nullptr) << "no font: install fonts-liberation";
     EXPECT_EQ(f->PixelHeight, 20);
-    EXPECT_EQ(FindFont("Times New Roman", 15), f);  // cached, not loaded again
+    EXPECT_EQ(fonts.Find("Times New Roman", 15), f);  // cached, not loaded again
     EXPECT_GE(f->Ascent, 15);
     EXPECT_LE(f->Ascent, 19);
     const Glyph* H = f->Find('H');
@@ -203,21 +199,35 @@ TEST(Text, TheGameFontIsFoundOnceAndHasACharacterHeightOfTwentyPixels) {
     EXPECT_EQ(f->Find('\n'), nullptr);
 }
 
+// A cache shared by several surfaces (and copies of a surface) loads each font
+// once for all of them; a surface with a cache of its own loads its own.
+TEST(Text, SurfacesSharingACacheShareItsFonts) {
+    auto shared = std::make_shared<FontCache>();
+    Canvas a(shared), b(shared), own;
+    const Font* f = a.LoadFont("Times New Roman", 15);
+    ASSERT_NE(f, nullptr) << "no font: install fonts-liberation";
+    EXPECT_EQ(b.LoadFont("Times New Roman", 15), f);
+    EXPECT_EQ(Canvas(a).LoadFont("Times New Roman", 15), f);
+    const Font* mine = own.LoadFont("Times New Roman", 15);
+    EXPECT_NE(mine, f);
+    EXPECT_EQ(own.LoadFont("Times New Roman", 15), mine);
+}
+
 // The glyphs of a text lie in its line below the given point, blended from
 // what lay below towards the font colour; everything else keeps its colour,
 // also between the glyphs, since there is no text background.
 TEST(Text, GlyphsBlendOverWhatLiesBelowInsideTheirLine) {
     const Rgb brown{128, 64, 0}, yellow{255, 255, 0};
     Canvas c;
-    std::vector<TextDrawn> log;
-    c.TextLog = &log;
+    TextLog log;
+    c.SetTextSink(&log);
     c.SetBrushColor(brown);
     c.FillRect(0, 0, 530, 340);
     c.SetBrushClear();
     c.SetFont("Times New Roman", 15);
     c.SetFontColor(yellow);
     c.TextOut(341, 40, "Gold 2000");
-    EXPECT_EQ(log, (std::vector<TextDrawn>{{341, 40, "Gold 2000", yellow}}));
+    EXPECT_EQ(log.Texts, (std::vector<TextDrawn>{{341, 40, "Gold 2000", yellow}}));
 
     int touched = 0, full = 0, maxX = 0;
     for (int32_t y = 0; y < Canvas::Height; y++)
@@ -261,73 +271,4 @@ TEST(Text, TextOffTheSurfaceIsClipped) {
         }
     EXPECT_GT(corner, 0);
     EXPECT_EQ(elsewhere, 0);
-}
-
-namespace {
-
-std::string TempDir() {
-    std::string t = testing::TempDir() + "korvane-png-XXXXXX";
-    if (!mkdtemp(t.data())) ADD_FAILURE() << "mkdtemp";
-    return t;
-}
-
-// The file read back as 8-bit RGB.
-bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb, uint32_t& w, uint32_t& h) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    w = image.width, h = image.height;
-    rgb.assign(PNG_IMAGE_SIZE(image), 0);
-    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-}
-
-int Entries(const std::string& dir) {
-    int n = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir)) (void)e, n++;
-    return n;
-}
-
-}  // namespace
-
-TEST(Png, WritesTheWholeSurfaceAndReplacesAnOlderFile) {
-    const std::string dir = TempDir(), path = dir + "/frame.png";
-    Canvas c;
-    c.SetBrushColor(Red);
-    c.FillRect(0, 0, 10, 10);
-    std::string error;
-    ASSERT_TRUE(WritePng(c, path, error)) << error;
-    c.SetPenColor(Blue);
-    c.MoveTo(529, 339);
-    c.LineTo(529, 338);
-    c.MoveTo(1, 2);
-    c.LineTo(2, 2);
-    ASSERT_TRUE(WritePng(c, path, error)) << error;
-
-    std::vector<uint8_t> rgb;
-    uint32_t w = 0, h = 0;
-    ASSERT_TRUE(ReadPng(path, rgb, w, h));
-    EXPECT_EQ(w, 530u);
-    EXPECT_EQ(h, 340u);
-    EXPECT_TRUE(std::equal(rgb.begin(), rgb.end(), c.Pixels(), c.Pixels() + 530 * 340 * 3));
-    EXPECT_EQ(Entries(dir), 1);  // no temporary left beside it
-    std::filesystem::remove_all(dir);
-}
-
-TEST(Png, AFailureSaysWhyAndLeavesNoFile) {
-    const std::string dir = TempDir();
-    Canvas c;
-    const std::string cases[] = {
-        dir + "/missing/frame.png",  // no such directory
-        dir,                         // a directory in the way
-        "",
-    };
-    for (const std::string& path : cases) {
-        std::string error;
-        EXPECT_FALSE(WritePng(c, path, error)) << path;
-        EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-        EXPECT_NE(error.find(path), std::string::npos) << error;
-        EXPECT_EQ(Entries(dir), 0) << path;
-    }
-    std::filesystem::remove_all(dir);
 }

@@ -2,7 +2,7 @@
 // from the frame the unit had, and the computer side's choice of target.
 #include <set>
 
-#include "Fixture.h"
+#include "tests/Fixture.h"
 
 // Two soldiers side by side on an empty map, left to fight it out.
 struct Duel : ::testing::Test {
@@ -75,6 +75,30 @@ TEST_F(Duel, KilledOnFrame20VanishesAtOnce) {
     s->Tick();
     EXPECT_FALSE(w.InUse[e]);
     EXPECT_EQ(w.Frame[e], 20);
+}
+
+// Each turns to face the other once both are at rest, whichever of the eight
+// cells around the Footman the enemy stands in; each starts facing away.
+TEST(Combat, FacesTheTargetInEachOfTheEightDirections) {
+    const struct { int32_t dx, dy, facing; } cases[] = {
+        {0, 20, DirDown},  {-20, 20, DirDownLeft}, {-20, 0, DirLeft}, {-20, -20, DirUpLeft},
+        {0, -20, DirUp},   {20, -20, DirUpRight},  {20, 0, DirRight},  {20, 20, DirDownRight},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << "enemy at " << c.dx << "," << c.dy);
+        auto s = Session::Empty();
+        World& w = s->w;
+        int32_t f = s->Spawn(100, 100, Footman);
+        int32_t e = s->Spawn(100 + c.dx, 100 + c.dy, EnemySoldier);
+        int32_t opposite = (c.facing + 4) % 8;
+        w.Facing[f] = opposite;
+        w.Facing[e] = c.facing;
+        s->Tick(2);
+        EXPECT_EQ(w.State[f], Attacking);
+        EXPECT_EQ(w.Facing[f], c.facing);
+        EXPECT_EQ(w.State[e], Attacking);
+        EXPECT_EQ(w.Facing[e], opposite);
+    }
 }
 
 TEST(Strike, DamageRanges) {

@@ -2,7 +2,6 @@
 // first pixel of a frame that differ, and the script line each came from.
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "tools/compare/Compare.h"
+#include "view/Png.h"
 
 namespace fs = std::filesystem;
 
@@ -67,12 +67,8 @@ protected:
     std::string Png(const std::string& name, unsigned w, unsigned h, const std::vector<unsigned char>& rgb) {
         const std::string path = (dir_ / name).string();
         fs::create_directories(fs::path(path).parent_path());
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = w;
-        image.height = h;
-        image.format = PNG_FORMAT_RGB;
-        EXPECT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) << image.message;
+        std::string error;
+        EXPECT_TRUE(WritePngFile(path, {rgb.data(), int32_t(w), int32_t(h), PngFormat::Rgb}, error)) << error;
         return path;
     }
     std::string Text(const std::string& name, const std::string& text) {

@@ -1,9 +1,10 @@
 // The fast forms of the tick against the plain ones. Some phases answer their
-// questions faster than the rules put them (an occupancy map of the squares
-// for Blocked, sight squares marked once for the fog, the living enemies
-// listed once for AcquireTargets). The rules in their plain form live here,
-// and long seeded sessions, driven through the window's handlers with random
-// drags, clicks and keys, compare the whole World after every tick. The
+// questions without scanning every slot for each one (an occupancy map of the
+// squares for Blocked, sight squares marked once for the fog, the living
+// enemies listed once for AcquireTargets); PlainTick.h has those phases the
+// plain way, one slot scan per question. Long seeded sessions of the random
+// player, given to two windows alike, compare the whole World after every
+// tick. The
 // canvas fills, lines and sprites are stored many pixels at a time; they are
 // compared with plain pixel-by-pixel forms on random operations.
 #include <gtest/gtest.h>
@@ -14,266 +15,76 @@
 #include <string>
 #include <vector>
 
+#include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "sim/Sim.h"
+#include "tests/PlainTick.h"
+#include "tests/RandomPlayer.h"
 
 namespace {
 
-// ---- The plain forms, as the rules are written -------------------------------
-
-bool PlainBlocked(const World& w, int32_t x, int32_t y) {
-    int32_t sx = Snap(w, x), sy = Snap(w, y);
-    bool off = sx < 0 || sy < 0 || sx > 339 || sy > 339;
-    bool covered = false;
-    for (int32_t s = 0; s <= w.LastSlot; s++)
-        if (Living(w, s) && w.PosX[s] <= x && x < w.PosX[s] + w.CellsWide[s] * w.CellSize &&
-            w.PosY[s] <= y && y < w.PosY[s] + w.CellsHigh[s] * w.CellSize)
-            covered = true;
-    return off || covered;
-}
-
-bool PlainNeighbourBlocked(const World& w, int32_t dir, int32_t s) {
-    if (!Living(w, s) || dir < 0 || dir > 7) return false;
-    return PlainBlocked(w, w.PosX[s] + DirDX[dir] * w.CellSize, w.PosY[s] + DirDY[dir] * w.CellSize);
-}
-
-bool PlainBoxed(const World& w, int32_t s) {
-    for (int32_t dir = 0; dir < 8; dir++)
-        if (!PlainNeighbourBlocked(w, dir, s)) return false;
-    return true;
-}
-
-void PlainUpdateMovement(World& w) {
-    for (int32_t s = 0; s <= w.LastSlot; s++) {
-        if (!Living(w, s)) continue;
-        bool glided = false;
-        if (w.PosX[s] > w.DrawX[s]) { w.DrawX[s] += w.Speed[s]; glided = true; }
-        if (w.PosY[s] > w.DrawY[s]) { w.DrawY[s] += w.Speed[s]; glided = true; }
-        if (w.PosX[s] < w.DrawX[s]) { w.DrawX[s] -= w.Speed[s]; glided = true; }
-        if (w.PosY[s] < w.DrawY[s]) { w.DrawY[s] -= w.Speed[s]; glided = true; }
-        if (glided) {
-            w.State[s] = Walking;
-            w.Animating[s] = true;
-        }
-        if (w.DrawX[s] != w.PosX[s] || w.DrawY[s] != w.PosY[s]) continue;
-        int32_t h = HeadingToDest(w, s);
-        if (h == DirArrived) continue;
-        w.Facing[s] = h;
-        if (PlainBoxed(w, s)) continue;
-        w.State[s] = Walking;
-        w.Animating[s] = true;
-        while (PlainNeighbourBlocked(w, w.Facing[s], s)) {
-            if (w.TurnClockwise[s]) TurnRight(w, s);
-            else TurnLeft(w, s);
-        }
-        StepCell(w, w.Facing[s], s);
-    }
-}
-
-bool PlainInSight(const World& w, int32_t observer, int32_t other) {
-    if (!Living(w, observer)) return false;
-    int32_t r = w.Sight[observer] * w.CellSize;
-    return w.PosX[observer] - r < w.PosX[other] + w.CellsWide[other] * w.CellSize &&
-           w.PosY[observer] - r < w.PosY[other] + w.CellsHigh[other] * w.CellSize &&
-           w.PosX[observer] + r >= w.PosX[other] && w.PosY[observer] + r >= w.PosY[other];
-}
-
-void PlainAcquireTargets(World& w) {
-    for (int32_t i = 0; i <= w.LastSlot; i++)
-        for (int32_t j = 0; j <= w.LastSlot; j++)
-            if (Living(w, i) && !w.Enemy[i] && !w.Building[i] && w.State[i] == Idle && Living(w, j) &&
-                w.Enemy[j] && PlainInSight(w, i, j))
-                w.Target[i] = j;
-}
-
-int32_t PlainChooseEnemyTarget(const World& w) {
-    for (int32_t s = 0; s <= w.LastSlot; s++)
-        if (Living(w, s) && !w.Enemy[s] && w.Kind[s] == Baraks) return s;
-    for (int32_t s = 0; s <= w.LastSlot; s++)
-        if (Living(w, s) && !w.Enemy[s] && w.Kind[s] == Footman) return s;
-    return NoTarget;
-}
-
-void PlainEnemyOrders(World& w) {
-    for (int32_t s = 0; s <= w.LastSlot; s++)
-        if (Living(w, s) && w.Enemy[s] && !w.Building[s] && w.State[s] == Idle)
-            w.Target[s] = PlainChooseEnemyTarget(w);
-}
-
-bool PlainPointSeen(const World& w, int32_t x, int32_t y) {
-    for (int32_t s = 0; s <= w.LastSlot; s++) {
-        if (!w.InUse[s] || w.Enemy[s]) continue;
-        int32_t r = w.Sight[s] * w.CellSize;
-        if (w.PosX[s] - r <= x && x <= w.PosX[s] + r && w.PosY[s] - r <= y && y <= w.PosY[s] + r) return true;
-    }
-    return false;
-}
-
-void PlainRevealFog(World& w) {
-    for (int i = 0; i < FogCellCount; i++)
-        if (PlainPointSeen(w, w.FogX[i], w.FogY[i])) w.Fogged[i] = false;
-}
-
-// Phases 2 to 10 with the plain forms where the game has fast ones.
-void PlainSimulation(World& w, Pcg32& rng) {
-    SettleIdle(w);
-    CheckDeaths(w);
-    AdvanceFrames(w);
-    AdvanceTraining(w);
-    UpdateCombat(w, rng);
-    PlainUpdateMovement(w);
-    PlainAcquireTargets(w);
-    PlainEnemyOrders(w);
-    PlainRevealFog(w);
-}
-
 // ---- Comparing two Worlds, field by field -------------------------------------
-
-template <typename T, size_t N>
-void CompareArray(std::ostringstream& diff, const char* name, const T (&a)[N], const T (&b)[N]) {
-    for (size_t i = 0; i < N; i++)
-        if (a[i] != b[i]) {
-            diff << ' ' << name << '[' << i << "] " << int64_t(a[i]) << " vs " << int64_t(b[i]);
-            return;
-        }
-}
 
 // Empty when the two are the same, else the first difference of each field.
 std::string Differences(const World& a, const World& b) {
     std::ostringstream d;
-#define ARRAY(f) CompareArray(d, #f, a.f, b.f)
-#define SCALAR(f) \
-    if (a.f != b.f) d << ' ' << #f << ' ' << int64_t(a.f) << " vs " << int64_t(b.f)
-    ARRAY(PosX); ARRAY(PosY); ARRAY(DestX); ARRAY(DestY); ARRAY(DrawX); ARRAY(DrawY);
-    ARRAY(Facing); ARRAY(Selected); ARRAY(CellsWide); ARRAY(CellsHigh); ARRAY(Kind);
-    ARRAY(InUse); ARRAY(Life); ARRAY(MaxLife); ARRAY(DamageMin); ARRAY(DamageMax);
-    ARRAY(Armor); ARRAY(Speed); ARRAY(Sight); ARRAY(State); ARRAY(Frame); ARRAY(FrameCount);
-    ARRAY(Animating); ARRAY(TurnClockwise); ARRAY(TrainProgress); ARRAY(TrainTime);
-    ARRAY(TrainActive); ARRAY(Target); ARRAY(FogX); ARRAY(FogY); ARRAY(Fogged);
-    ARRAY(Enemy); ARRAY(Building);
-    SCALAR(Gold); SCALAR(CommandMode); SCALAR(MouseInMap); SCALAR(MouseHeld);
-    SCALAR(DragStartX); SCALAR(DragStartY); SCALAR(MouseX); SCALAR(MouseY);
-    SCALAR(CellSize); SCALAR(LastSlot); SCALAR(Running);
-#undef ARRAY
-#undef SCALAR
+    ForEachField(
+        [&](const char* name, int32_t length, bool array, const auto* x, const auto* y) {
+            for (int32_t i = 0; i < length; i++)
+                if (x[i] != y[i]) {
+                    d << ' ' << name;
+                    if (array) d << '[' << i << ']';
+                    d << ' ' << int64_t(x[i]) << " vs " << int64_t(y[i]);
+                    return;
+                }
+        },
+        a, b);
     return d.str();
 }
 
 // ---- Two windows driven alike ------------------------------------------------
 
-struct NoClient : ClientArea {
-    void SetClientHeight(int32_t) override {}
-    void SetClientWidth(int32_t) override {}
-};
-
 // `fast` ticks as the game does; `plain` gets the same events and ticks by
-// the plain forms.
-struct Pair {
-    NoClient client;
+// the plain forms. The session ends after `ticks` ticks or at the first tick
+// after which the two Worlds differ, with the differences recorded.
+struct Pair final : Table {
+    RecordingClientArea client;
     TForm1 fast{client}, plain{client};
+    std::string what;
+    long ticks = 0, tick = 0;
+    bool differ = false;
 
     template <typename Event>
     void Both(Event event) {
         event(fast);
         event(plain);
     }
-    // False, with the tick's differences recorded, at the first tick after
-    // which the two Worlds differ.
-    bool Tick(const char* what, long tick) {
-        fast.Timer1Timer();
-        if (plain.world.Running) PlainSimulation(plain.world, plain.Random);
-        std::string d = Differences(fast.world, plain.world);
-        if (fast.Random.state != plain.Random.state) d += " random source";
-        if (d.empty()) return true;
-        ADD_FAILURE() << what << ", after tick " << tick << ":" << d;
-        return false;
+
+    const World& Look() const override { return fast.world; }
+    void Down(int32_t x, int32_t y) override { Both([&](TForm1& f) { f.Image1MouseDown(x, y); }); }
+    void Move(int32_t x, int32_t y) override { Both([&](TForm1& f) { f.Image1MouseMove(x, y); }); }
+    void Up(int32_t x, int32_t y) override { Both([&](TForm1& f) { f.Image1MouseUp(x, y); }); }
+    void Key(char key) override { Both([&](TForm1& f) { f.FormKeyPress(key); }); }
+    void Ticks(int32_t n) override {
+        for (int32_t i = 0; i < n && !Over(); i++) {
+            tick++;
+            fast.Timer1Timer();
+            if (plain.world.Running) PlainSimulation(plain.world, plain.Random);
+            std::string d = Differences(fast.world, plain.world);
+            if (fast.Random.state != plain.Random.state) d += " random source";
+            if (d.empty()) continue;
+            ADD_FAILURE() << what << ", after tick " << tick << ":" << d;
+            differ = true;
+        }
     }
+    bool Over() const override { return differ || tick >= ticks; }
 };
 
-// The session's own dice, apart from the game's random source.
-struct Dice {
-    Pcg32 rng;
-    explicit Dice(uint64_t seed) { rng.state = seed * 0x9e3779b97f4a7c15ULL + 1; }
-    int32_t Below(int32_t n) { return int32_t(rng.Uniform(uint32_t(n))); }
-    int32_t Between(int32_t lo, int32_t hi) { return lo + Below(hi - lo + 1); }
-    bool Chance(int32_t percent) { return Below(100) < percent; }
-};
-
-// A point somewhere on the surface, now and then just off it or on the panel.
-void RandomPoint(Dice& d, int32_t& x, int32_t& y) {
-    x = d.Chance(10) ? d.Between(-40, 560) : d.Between(0, 339);
-    y = d.Chance(10) ? d.Between(-40, 380) : d.Between(0, 339);
-}
-
-// One random act of the player, or a run of ticks. Returns false at the
-// first difference.
-bool RandomStep(Pair& p, Dice& d, const char* what, long& tick, int32_t maxRun) {
-    int32_t roll = d.Below(100);
-    int32_t x, y, x2, y2;
-    RandomPoint(d, x, y);
-    if (roll < 12) {  // a drag, sometimes ending over the panel
-        RandomPoint(d, x2, y2);
-        int32_t moves = d.Between(0, 3);
-        p.Both([&](TForm1& f) {
-            f.Image1MouseMove(x, y);
-            f.Image1MouseDown(x, y);
-            for (int32_t m = 0; m < moves; m++) f.Image1MouseMove((x + x2) / 2 + m, (y + y2) / 2);
-            f.Image1MouseMove(x2, y2);
-        });
-        if (d.Chance(30)) {  // a tick or more while the button is held
-            int32_t n = d.Between(1, 5);
-            for (int32_t i = 0; i < n; i++)
-                if (!p.Tick(what, ++tick)) return false;
-        }
-        p.Both([&](TForm1& f) { f.Image1MouseUp(x2, y2); });
-    } else if (roll < 24) {  // arm an order and give it, often on a unit
-        char key = d.Chance(50) ? 'm' : 'a';
-        if (d.Chance(60)) {
-            int32_t s = d.Below(SlotCount);
-            if (p.fast.world.InUse[s]) {
-                x = p.fast.world.PosX[s] + d.Between(0, 19);
-                y = p.fast.world.PosY[s] + d.Between(0, 19);
-            }
-        }
-        p.Both([&](TForm1& f) {
-            f.FormKeyPress(key);
-            f.Image1MouseMove(x, y);
-            f.Image1MouseDown(x, y);
-            f.Image1MouseUp(x, y);
-        });
-    } else if (roll < 27) {  // a click on an own Baraks, and a training there
-        const World& w = p.fast.world;
-        int32_t baraks[SlotCount], count = 0;
-        for (int32_t s = 0; s < SlotCount; s++)
-            if (Living(w, s) && w.Kind[s] == Baraks && !w.Enemy[s]) baraks[count++] = s;
-        if (count > 0) {
-            int32_t s = baraks[d.Below(count)];
-            x = w.PosX[s] + d.Between(0, 39);
-            y = w.PosY[s] + d.Between(0, 39);
-        }
-        p.Both([&](TForm1& f) {
-            f.Image1MouseMove(x, y);
-            f.Image1MouseDown(x, y);
-            f.Image1MouseUp(x, y);
-            f.FormKeyPress('v');
-        });
-    } else if (roll < 34) {  // a key, now and then one that does nothing
-        static const char keys[] = "ossvvvmaxO";
-        char key = keys[d.Below(int32_t(sizeof keys) - 1)];
-        p.Both([&](TForm1& f) { f.FormKeyPress(key); });
-    } else {
-        int32_t n = d.Between(1, maxRun);
-        for (int32_t i = 0; i < n; i++)
-            if (!p.Tick(what, ++tick)) return false;
-    }
-    return true;
-}
-
-void PlaySession(Pair& p, uint64_t seed, long ticks, int32_t maxRun, const char* what) {
+void PlaySession(Pair& p, uint64_t seed, long ticks, int32_t longestRun, const std::string& what) {
     Dice d(seed);
-    long tick = 0;
-    while (tick < ticks)
-        if (!RandomStep(p, d, what, tick, maxRun)) return;
+    p.what = what;
+    p.ticks = ticks;
+    RandomPlayer(d, longestRun).Play(p);
 }
 
 // Extra units anywhere, also stacked on others and off the map, where a
@@ -297,8 +108,7 @@ TEST(Equivalence, RandomSessionsFromTheOpening) {
     for (uint64_t seed = 1; seed <= 6; seed++) {
         Pair p;
         p.Both([](TForm1& f) { f.FormCreate(); });
-        std::string what = "opening session " + std::to_string(seed);
-        PlaySession(p, seed, 2000, 60, what.c_str());
+        PlaySession(p, seed, 2000, 60, "opening session " + std::to_string(seed));
         if (HasFailure()) return;
     }
 }
@@ -317,8 +127,7 @@ TEST(Equivalence, RandomSessionsOnACrowdedMap) {
             Dice same(seed + 1000);  // the same crowd in both
             Crowd(f, same, extra);
         });
-        std::string what = "crowded session " + std::to_string(seed);
-        PlaySession(p, seed, 1500, 25, what.c_str());
+        PlaySession(p, seed, 1500, 25, "crowded session " + std::to_string(seed));
         if (HasFailure()) return;
     }
 }
@@ -377,8 +186,7 @@ TEST(Equivalence, StatesOffTheGrid) {
                 Dice d(seed);
                 c.spoil(f.world, d);
             });
-            std::string what = std::string(c.name) + ", seed " + std::to_string(seed);
-            PlaySession(p, seed, 400, 20, what.c_str());
+            PlaySession(p, seed, 400, 20, std::string(c.name) + ", seed " + std::to_string(seed));
             if (HasFailure()) return;
         }
     }

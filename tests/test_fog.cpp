@@ -1,5 +1,5 @@
 // The fog of war.
-#include "Fixture.h"
+#include "tests/Fixture.h"
 
 static bool Covered(const World& w, int32_t col, int32_t row) { return w.Fogged[row * 17 + col]; }
 

@@ -71,6 +71,7 @@ struct Launch {
     std::string stdinText;
     long fileSizeLimit = -1;        // bytes a written file may reach; -1: none
     std::string stdoutTo = "";      // a file for stdout instead of the one read back
+    std::vector<std::pair<std::string, std::string>> env = {};  // set for the run
 };
 
 // Runs the runner in dir with the given arguments and stdin; its stdout and
@@ -93,6 +94,7 @@ Outcome RunHeadless(const fs::path& dir, const Launch& launch) {
             rlimit lim{rlim_t(launch.fileSizeLimit), rlim_t(launch.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &lim);
         }
+        for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(KORVANE_HEADLESS)};
         for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -160,6 +162,12 @@ TEST(HeadlessBadInput, EachBadLineStopsTheRunWithItsLineNumber) {
         {"dump with an argument", "dump now", "dump takes no arguments"},
         {"frame without a path", "frame", "frame takes one path"},
         {"frame with two paths", "frame a.png b.png", "frame takes one path"},
+        {"hash of 15 digits", "hash 0123456789abcde", "a hash is 16 hexadecimal digits, not '0123456789abcde'"},
+        {"hash of 17 digits", "hash 0123456789abcdef0", "a hash is 16 hexadecimal digits"},
+        {"hash with a letter past f", "hash 0123456789abcdeg", "a hash is 16 hexadecimal digits"},
+        {"hash with a sign", "hash +123456789abcdef", "a hash is 16 hexadecimal digits"},
+        {"hash with a prefix", "hash 0x23456789abcdef", "a hash is 16 hexadecimal digits"},
+        {"hash with two", "hash 0123456789abcdef 0123456789abcdef", "hash takes at most one"},
         {"NUL alone", "\0"s, "NUL byte"},
         {"NUL after a command", "dump\0"s, "NUL byte"},
         {"NUL inside a number", "tick 1\0002"s, "NUL byte"},
@@ -251,6 +259,38 @@ TEST(HeadlessBadInput, ScriptFilesThatCannotBeRead) {
     EXPECT_EQ(o.err, "line 3: unknown command 'jump'\n");
 }
 
+// --help and --version answer on stdout and run nothing; an unknown option
+// is one line on stderr; after "--" a name that starts with '-' is a script.
+TEST(HeadlessBadInput, HelpVersionAndUnknownOptions) {
+    Scratch scratch;
+    WriteAll(scratch.Dir() / "-odd.txt", "dump\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // the start of stdout
+        const char* err;  // all of stderr
+    };
+    const Case table[] = {
+        {"help", {"--help"}, 0, "usage: korvane-headless [SCRIPT]\n", ""},
+        {"version", {"--version"}, 0, "korvane-headless " KORVANE_VERSION "\n", ""},
+        {"help after a script", {"x.txt", "--help"}, 0, "usage:", ""},
+        {"unknown long option", {"--record", "x"}, 2, "",
+         "korvane-headless: unknown option \"--record\" (korvane-headless --help lists the options)\n"},
+        {"unknown short option", {"-x"}, 2, "",
+         "korvane-headless: unknown option \"-x\" (korvane-headless --help lists the options)\n"},
+        {"a script after --", {"--", "-odd.txt"}, 0, "{\"PosX\":", ""},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        Outcome o = RunHeadless(scratch.Dir(), {c.args, "tick\n"});
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.out.rfind(c.out, 0), 0u) << o.out.substr(0, 100);
+        EXPECT_EQ(o.err, c.err);
+    }
+    EXPECT_EQ(RunHeadless(scratch.Dir(), {{"--version"}, ""}).out, "korvane-headless " KORVANE_VERSION "\n");
+}
+
 // A frame that cannot be written stops the run at its line and leaves no file
 // behind, not even a partly written one; and what stood at the path before
 // (a directory, a pipe, a link) still stands there as it was.
@@ -320,6 +360,39 @@ TEST(Headless, TheSameScriptGivesTheSameBytesEveryTime) {
     const std::string png = ReadAll(a.Dir() / "end.png");
     EXPECT_GT(png.size(), 1000u);
     EXPECT_TRUE(png == ReadAll(b.Dir() / "end.png")) << "the two frames differ";
+}
+
+// Run twice: with the fonts of the machine, and with a font configuration
+// that knows no font at all, where one line on stderr says so and the game
+// goes on without text.
+TEST(Headless, FrameWritesThePictureAndGoesOnWithoutAFont) {
+    Scratch scratch;
+    const fs::path dir = scratch.Dir();
+    WriteAll(dir / "empty.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    for (bool fonts : {true, false}) {
+        SCOPED_TRACE(fonts ? "with fonts" : "without fonts");
+        const std::string png = fonts ? "a.png" : "b.png";
+        Launch launch{{}, "tick\ntick\nframe " + png + "\n"};
+        if (!fonts) launch.env = {{"FONTCONFIG_FILE", (dir / "empty.conf").string()}, {"XDG_CACHE_HOME", dir.string()}};
+        const Outcome o = RunHeadless(dir, launch);
+        ASSERT_EQ(o.status, 0) << o.err;
+        const std::string line =
+            "korvane: no usable font found for \"Times New Roman\" 15 pt; the game goes on without text\n";
+        const size_t at = o.err.find(line);
+        if (fonts) EXPECT_EQ(at, std::string::npos) << o.err;
+        else {
+            EXPECT_NE(at, std::string::npos) << o.err;
+            EXPECT_EQ(o.err.find("korvane:", at + 1), std::string::npos) << "said once, over two ticks";
+        }
+        const std::string bytes = ReadAll(dir / png);
+        ASSERT_GT(bytes.size(), 33u);
+        EXPECT_EQ(bytes.substr(1, 3), "PNG");
+        EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+        EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x02\x12\0\0\x01\x54", 8));  // 530 x 340
+        EXPECT_EQ(int(bytes[24]), 8);  // 8 bits
+        EXPECT_EQ(int(bytes[25]), 2);  // RGB
+    }
+    EXPECT_NE(ReadAll(dir / "a.png"), ReadAll(dir / "b.png"));  // the gold is drawn only with a font
 }
 
 // The fuzzers run scripts with a budget of ticks: the ticks beyond it are

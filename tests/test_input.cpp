@@ -1,5 +1,5 @@
 // Selecting by drag and click, the armed orders, and the keys.
-#include "Fixture.h"
+#include "tests/Fixture.h"
 
 struct Input : ::testing::Test {
     std::unique_ptr<Session> s = Session::Opening();
@@ -116,6 +116,60 @@ TEST_F(Input, AttackOnEmptyGroundGivesNoOrderButEndsTheMode) {
     s->Click(170, 120);
     EXPECT_EQ(w.Target[0], NoTarget);
     EXPECT_EQ(w.CommandMode, CommandNone);
+}
+
+// A single Footman on an otherwise empty map, for the edges of the rules.
+struct LoneFootman : ::testing::Test {
+    std::unique_ptr<Session> s = Session::Empty();
+    World& w = s->w;
+    int32_t f = s->Spawn(100, 100, Footman);
+};
+
+// The map's last column is 339; 340 is the panel.
+TEST_F(LoneFootman, OrdersReachTheLastColumnOfTheMap) {
+    s->Click(105, 105);
+    s->Key('m');
+    s->Click(340, 100);
+    EXPECT_EQ(w.DestX[f], 100);  // over the panel: no order
+    s->Key('m');
+    s->Click(339, 100);
+    EXPECT_EQ(w.DestX[f], 320);
+    EXPECT_EQ(w.DestY[f], 100);
+}
+
+// The rectangle's far edges belong to it, whichever way it is dragged; the
+// footprint's own far edges (x 120, y 120) do not belong to the unit.
+TEST_F(LoneFootman, DragRectangleIncludesBothItsEdges) {
+    const struct { int32_t x1, y1, x2, y2; bool selected; } cases[] = {
+        {50, 105, 100, 105, true},   // ends on the unit's left column
+        {50, 105, 99, 105, false},
+        {100, 105, 50, 105, true},   // the same, dragged leftwards
+        {105, 50, 105, 100, true},   // ends on the unit's top row
+        {105, 50, 105, 99, false},
+        {119, 105, 200, 105, true},  // starts on the unit's last column
+        {120, 105, 200, 105, false},
+        {105, 119, 105, 200, true},
+        {105, 120, 105, 200, false},
+    };
+    for (auto c : cases) {
+        s->Drag(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(w.Selected[f], c.selected) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+    }
+}
+
+// A unit already fighting keeps its target when the attack click lands on
+// empty ground: no order is given at all.
+TEST_F(LoneFootman, AttackClickOnEmptyGroundKeepsTheTarget) {
+    int32_t e = s->Spawn(100, 120, EnemySoldier);
+    s->Click(105, 105);
+    s->Key('a');
+    s->Tick();
+    ASSERT_EQ(w.Target[f], e);
+    ASSERT_EQ(w.CommandMode, CommandAttack);
+    s->Click(300, 300);
+    EXPECT_EQ(w.Target[f], e);
+    EXPECT_EQ(w.CommandMode, CommandNone);
+    EXPECT_TRUE(w.Selected[f]);
 }
 
 // Over the panel with MouseInMap still true from the last move: off the map

@@ -11,20 +11,16 @@
 #include <optional>
 #include <string>
 
-#include "Invariants.h"
+#include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
 #include "sim/Sim.h"
+#include "tests/Invariants.h"
+#include "tests/RandomPlayer.h"
 
 namespace {
 
-class NoClientArea : public ClientArea {
-public:
-    void SetClientHeight(int32_t) override {}
-    void SetClientWidth(int32_t) override {}
-};
-
 World Opening() {
-    NoClientArea client;
+    RecordingClientArea client;
     TForm1 form(client);
     form.FormCreate();
     return form.world;
@@ -135,13 +131,11 @@ TEST(InvariantCheck, TheWatchSeesWhatHappensBetweenTwoLooks) {
 
 // ---- Long random sessions ---------------------------------------------
 
-// One session of random play: drags, clicks, orders and every key between
-// bursts of ticks, the World checked after each tick and each event.
-class RandomSession {
+// One session of the random player on one window, the World checked after
+// each tick and each event.
+class RandomSession final : public Table {
 public:
-    explicit RandomSession(uint64_t seed) : form_(client_) {
-        dice_.state = 0x853c49e6748fea9bULL ^ (seed * 0x9e3779b97f4a7c15ULL);
-        dice_.inc = (seed << 1) | 1;
+    explicit RandomSession(uint64_t seed) : dice_(seed), form_(client_) {
         form_.FormCreate();
         watch_.emplace(form_.world);
     }
@@ -149,7 +143,8 @@ public:
     // Plays until `ticks` ticks have run or a rule is broken; returns the
     // first broken rule with the last actions before it.
     std::string Play(int64_t ticks) {
-        while (watch_->Ticks < ticks && failure_.empty()) Act();
+        ticks_ = ticks;
+        RandomPlayer(dice_).Play(*this);
         if (failure_.empty()) return "";
         std::string trail;
         for (const std::string& a : trail_) trail += "\n  " + a;
@@ -159,39 +154,37 @@ public:
 
     const WorldWatch& Watch() const { return *watch_; }
 
+    const World& Look() const override { return form_.world; }
+    bool Over() const override { return !failure_.empty() || watch_->Ticks >= ticks_; }
+    void Ticks(int32_t n) override {
+        Note("tick " + std::to_string(n));
+        for (int32_t i = 0; i < n && !Over(); i++) {
+            form_.Timer1Timer();
+            Check(watch_->AfterTick(form_.world));
+        }
+    }
+    void Down(int32_t x, int32_t y) override {
+        Note("down " + std::to_string(x) + " " + std::to_string(y));
+        form_.Image1MouseDown(x, y);
+        Check(watch_->AfterEvent(form_.world));
+    }
+    void Move(int32_t x, int32_t y) override {
+        Note("move " + std::to_string(x) + " " + std::to_string(y));
+        form_.Image1MouseMove(x, y);
+        Check(watch_->AfterEvent(form_.world));
+    }
+    void Up(int32_t x, int32_t y) override {
+        Note("up " + std::to_string(x) + " " + std::to_string(y));
+        form_.Image1MouseUp(x, y);
+        Check(watch_->AfterEvent(form_.world));
+    }
+    void Key(char key) override {
+        Note("key " + std::to_string(int(static_cast<unsigned char>(key))));
+        form_.FormKeyPress(key);
+        Check(watch_->AfterEvent(form_.world));
+    }
+
 private:
-    uint32_t Roll(uint32_t n) { return dice_.Uniform(n); }
-    int32_t Between(int32_t lo, int32_t hi) { return lo + int32_t(Roll(uint32_t(hi - lo + 1))); }
-
-    int32_t Coordinate(int32_t surface) {
-        static constexpr int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -1000000, -21, -20, -19, -1, 0,
-                                               339, 340, 529, 530, 1000000, INT32_MAX - 1, INT32_MAX};
-        uint32_t r = Roll(100);
-        if (r < 60) return Between(0, 339);
-        if (r < 75) return Between(0, surface - 1);
-        if (r < 85) return Between(-40, surface + 40);
-        if (r < 93) return extremes[Roll(std::size(extremes))];
-        return int32_t(dice_.Next());
-    }
-    int32_t X() { return Coordinate(ClientWidth); }
-    int32_t Y() { return Coordinate(ClientHeight); }
-
-    // A point on some unit in use, or anywhere when the dice say so.
-    void PointOnAUnit(int32_t& x, int32_t& y) {
-        int32_t s = Between(0, SlotCount - 1);
-        for (int i = 0; i < SlotCount && !form_.world.InUse[s]; i++) s = (s + 1) % SlotCount;
-        const World& w = form_.world;
-        x = w.PosX[s] + Between(0, w.CellsWide[s] * w.CellSize - 1);
-        y = w.PosY[s] + Between(0, w.CellsHigh[s] * w.CellSize - 1);
-    }
-
-    char Key() {
-        uint32_t r = Roll(100);
-        if (r < 70) return "osmav"[Roll(5)];
-        if (r < 95) return char(Between('!', '~'));
-        return char(Roll(256));  // what a window might still deliver
-    }
-
     void Note(std::string action) {
         trail_.push_back(std::move(action));
         if (trail_.size() > 16) trail_.pop_front();
@@ -200,82 +193,13 @@ private:
         if (failure_.empty() && !e.empty()) failure_ = e;
     }
 
-    void Tick(int n = 1) {
-        Note("tick " + std::to_string(n));
-        for (int i = 0; i < n && failure_.empty(); i++) {
-            form_.Timer1Timer();
-            Check(watch_->AfterTick(form_.world));
-        }
-    }
-    void Down(int32_t x, int32_t y) {
-        Note("down " + std::to_string(x) + " " + std::to_string(y));
-        form_.Image1MouseDown(x, y);
-        Check(watch_->AfterEvent(form_.world));
-    }
-    void Move(int32_t x, int32_t y) {
-        Note("move " + std::to_string(x) + " " + std::to_string(y));
-        form_.Image1MouseMove(x, y);
-        Check(watch_->AfterEvent(form_.world));
-    }
-    void Up(int32_t x, int32_t y) {
-        Note("up " + std::to_string(x) + " " + std::to_string(y));
-        form_.Image1MouseUp(x, y);
-        Check(watch_->AfterEvent(form_.world));
-    }
-    void Press(char key) {
-        Note("key " + std::to_string(int(static_cast<unsigned char>(key))));
-        form_.FormKeyPress(key);
-        Check(watch_->AfterEvent(form_.world));
-    }
-
-    void Act() {
-        uint32_t r = Roll(100);
-        int32_t x, y;
-        if (r < 30) {
-            Tick(Between(1, 40));
-        } else if (r < 45) {  // a drag, with ticks painting the box under way
-            Move(X(), Y());
-            Down(X(), Y());
-            for (int i = Between(0, 3); i > 0; i--) {
-                Move(X(), Y());
-                if (Roll(2)) Tick(Between(1, 5));
-                if (Roll(6) == 0) Press(Key());
-            }
-            Up(X(), Y());
-        } else if (r < 55) {  // a click, often on a unit
-            if (Roll(3)) PointOnAUnit(x, y);
-            else x = X(), y = Y();
-            Move(x, y);
-            Down(x, y);
-            Up(x, y);
-        } else if (r < 75) {  // an armed order and the press that gives it
-            Press(Roll(2) ? 'm' : 'a');
-            if (Roll(2)) PointOnAUnit(x, y);
-            else x = X(), y = Y();
-            if (Roll(4)) Move(Roll(5) ? x : X(), Y());
-            Down(x, y);
-            if (Roll(3) == 0) Tick(Between(1, 3));
-            Up(X(), Y());
-        } else if (r < 85) {  // select a Baraks and train, and perhaps stop it
-            x = Roll(2) ? Between(80, 119) : Between(220, 259);
-            y = Between(40, 79);
-            Move(x, y);
-            Down(x, y);
-            Up(x, y);
-            Press('v');
-            if (Roll(2)) Tick(Between(1, 200));
-            if (Roll(2)) Press('s');
-        } else {
-            Press(Key());
-        }
-    }
-
-    NoClientArea client_;
+    Dice dice_;
+    RecordingClientArea client_;
     TForm1 form_;
-    Pcg32 dice_;
     std::optional<WorldWatch> watch_;
     std::deque<std::string> trail_;
     std::string failure_;
+    int64_t ticks_ = 0;
 };
 
 // Eight sessions of a thousand ticks keep the suite quick; for a long run

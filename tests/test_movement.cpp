@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "Fixture.h"
+#include "tests/Fixture.h"
 
 TEST(Movement, HeadingBySignsOfTheDifferences) {
     auto s = Session::Empty();
@@ -71,6 +71,31 @@ TEST(Movement, StepThenGlideThenStep) {
     s->Tick();
     EXPECT_EQ(w.State[u], Idle);
     EXPECT_EQ(w.Facing[u], 2);  // keeps the facing of its last step
+}
+
+// Any of the four glide moves marks the unit Walking and animating, in
+// whichever direction the sprite lags behind the cell; a unit at rest whose
+// sprite is off its cell (as after a stop mid-glide) glides back walking.
+TEST(Movement, AGlideInEachDirectionMarksTheUnitWalking) {
+    const struct {
+        const char* name;
+        int32_t dx, dy;  // sprite offset from the cell
+    } cases[] = {{"left", 7, 0}, {"right", -7, 0}, {"up", 0, 7}, {"down", 0, -7}, {"up and left", 7, 7}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = Session::Empty();
+        World& w = s->w;
+        int32_t u = s->Spawn(100, 100, Footman);
+        w.DrawX[u] += c.dx;
+        w.DrawY[u] += c.dy;
+        ASSERT_EQ(w.State[u], Idle);
+        s->Tick();
+        EXPECT_EQ(w.State[u], Walking);
+        EXPECT_TRUE(w.Animating[u]);
+        EXPECT_EQ(w.DrawX[u], 100 + c.dx - (c.dx > 0) + (c.dx < 0));
+        EXPECT_EQ(w.DrawY[u], 100 + c.dy - (c.dy > 0) + (c.dy < 0));
+        EXPECT_EQ(w.PosX[u], 100);  // no step before the sprite lands
+    }
 }
 
 TEST(Movement, DiagonalStepTakesAsLongAsAStraightOne) {
@@ -150,6 +175,26 @@ TEST(Movement, BoxedUnitWaitsFacingItsHeading) {
     s->Tick();
     EXPECT_EQ(w.PosX[u], 20);
     EXPECT_EQ(w.PosY[u], 20);
+}
+
+// Walled in on seven sides, with the destination on the side opposite the
+// one free cell: the unit still finds that cell and steps into it at once.
+TEST(Movement, WalledInUnitStepsIntoItsOnlyFreeNeighbour) {
+    for (int32_t free = 0; free < 8; free++) {
+        SCOPED_TRACE(testing::Message() << "free direction " << free);
+        auto s = Session::Empty();
+        World& w = s->w;
+        int32_t u = s->Spawn(100, 100, Footman);
+        for (int32_t d = 0; d < 8; d++)
+            if (d != free) s->Spawn(100 + DirDX[d] * 20, 100 + DirDY[d] * 20, Footman);
+        int32_t away = (free + 4) % 8;
+        s->SendTo(105, 105, 105 + DirDX[away] * 60, 105 + DirDY[away] * 60);
+        s->Tick();
+        EXPECT_EQ(w.PosX[u], 100 + DirDX[free] * 20);
+        EXPECT_EQ(w.PosY[u], 100 + DirDY[free] * 20);
+        EXPECT_EQ(w.Facing[u], free);
+        EXPECT_EQ(w.State[u], Walking);
+    }
 }
 
 // Down toward a line of units spanning the map: along the line to the right,

@@ -1,15 +1,11 @@
 // The picture of a tick: ground, units and their rings, side panel, fog and
 // the drag rectangle, driven through the main window as the player drives it,
 // with sprite sheets made up for the test where the art matters.
-#include <cfloat>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
-#include "Fixture.h"
-#include "PictureFixture.h"
+#include "tests/Fixture.h"
+#include "tests/PictureFixture.h"
 #include "view/MapView.h"
 #include "view/Panel.h"
 
@@ -225,14 +221,29 @@ TEST(MapView, EachFrameCoversTheWholeSurfaceAnew) {
     EXPECT_TRUE(std::equal(painted.Pixels(), painted.Pixels() + 530 * 340 * 3, fresh->form.Image1.Pixels()));
 }
 
+// Windows made from one set of assets draw with its font cache and start with
+// its sheets; a window made without one has fonts of its own.
+TEST(MapView, WindowsSharingAssetsShareTheirFonts) {
+    RecordingClientArea client;
+    const PictureAssets assets;
+    TForm1 a(client, assets), b(client, assets), own(client);
+    const Font* f = a.Image1.LoadFont(GameFontName, GameFontPoints);
+    ASSERT_NE(f, nullptr) << "no font: install fonts-liberation";
+    EXPECT_EQ(b.Image1.LoadFont(GameFontName, GameFontPoints), f);
+    EXPECT_NE(own.Image1.LoadFont(GameFontName, GameFontPoints), f);
+    EXPECT_EQ(a.ImageList1.Rgb, assets.ImageList1.Rgb);
+    EXPECT_EQ(a.ImageList2.Mask, assets.ImageList2.Mask);
+    EXPECT_EQ(own.ImageList2.Rgb, assets.ImageList2.Rgb);
+}
+
 // ---------------------------------------------------------------- the panel
 
 TEST(Panel, WithoutASelectionOnlyBackgroundSeparatorAndGold) {
     auto s = Session::Opening();
-    std::vector<TextDrawn> log;
-    s->form.Image1.TextLog = &log;
+    TextLog log;
+    s->form.Image1.SetTextSink(&log);
     s->Tick();
-    EXPECT_EQ(log, (std::vector<TextDrawn>{{341, 0, "Gold 2000", Yellow}}));
+    EXPECT_EQ(log.Texts, (std::vector<TextDrawn>{{341, 0, "Gold 2000", Yellow}}));
     const Canvas& c = s->form.Image1;
     EXPECT_TRUE(RegionAll(c, 340, 0, 340, 339, Black));
     EXPECT_TRUE(RegionAll(c, 341, 23, 529, 339, Brown));
@@ -250,11 +261,11 @@ TEST(Panel, WithoutASelectionOnlyBackgroundSeparatorAndGold) {
 namespace {
 
 std::vector<TextDrawn> PanelTexts(Session& s) {
-    std::vector<TextDrawn> log;
-    s.form.Image1.TextLog = &log;
+    TextLog log;
+    s.form.Image1.SetTextSink(&log);
     s.Tick();
-    s.form.Image1.TextLog = nullptr;
-    return log;
+    s.form.Image1.SetTextSink(nullptr);
+    return log.Texts;
 }
 
 }  // namespace
@@ -388,98 +399,18 @@ TEST(Panel, BarsToThePixel) {
     }
 }
 
-// ------------------------------------------------- the bars' extended arithmetic
+// ------------------------------------------------------------ the bars' lengths
 
 TEST(Panel, BarLengthsAndPercentagesRoundAsExtendedPrecisionDoes) {
     const struct { int32_t part, whole, length; } bars[] = {
-        {20, 20, 150}, {10, 20, 75}, {1, 20, 8}, {3, 20, 22}, {17, 20, 127},
+        {20, 20, 150}, {10, 20, 75}, {1, 20, 8}, {3, 20, 22},
+        {17, 20, 127},  // in double precision the quotient would round to 128
         {100, 200, 75}, {34, 200, 26}, {42, 200, 31}, {0, 20, 0},
         {1, 150, 1}, {75, 150, 75}, {150, 150, 150}, {0, 150, 0},
     };
     for (auto b : bars) EXPECT_EQ(BarLength(b.part, b.whole), b.length) << b.part << "/" << b.whole;
-    EXPECT_EQ(std::lrint(150.0 / (20.0 / 17.0)), 128);  // what double precision would show
     const struct { int32_t part, whole, percent; } percents[] = {
         {1, 150, 1}, {75, 150, 50}, {150, 150, 100}, {0, 150, 0}, {3, 8, 38}, {1, 8, 12},
     };
     for (auto p : percents) EXPECT_EQ(Percentage(p.part, p.whole), p.percent) << p.part << "/" << p.whole;
-}
-
-// On x86-64 long double is the 80-bit format itself: compare every value the
-// game can produce, and every quotient and product on the way, bit for bit.
-TEST(Panel, ExtendedArithmeticMatchesTheHardware) {
-    if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP() << "long double is not the 80-bit format";
-    auto same = [](Extended e, long double v) {
-        if (e.Sig == 0) return v == 0;
-        return std::ldexp((long double)e.Sig, e.Exp) == v;
-    };
-    auto checkBar = [&](int32_t part, int32_t whole) {
-        volatile long double p = part, wh = whole;
-        const long double q = wh / p, v = 150.0L / q;
-        const Extended eq = Divide(ToExtended(uint32_t(whole)), ToExtended(uint32_t(part)));
-        ASSERT_TRUE(same(eq, q)) << whole << "/" << part;
-        ASSERT_TRUE(same(Divide(ToExtended(150), eq), v)) << part << "/" << whole;
-        ASSERT_EQ(BarLength(part, whole), std::llrint(v)) << part << "/" << whole;
-        const long double share = p / wh, percent = share * 100.0L;
-        ASSERT_TRUE(same(Multiply(Divide(ToExtended(uint32_t(part)), ToExtended(uint32_t(whole))), ToExtended(100)),
-                         percent));
-        ASSERT_EQ(Percentage(part, whole), std::llrint(percent)) << part << "/" << whole;
-    };
-    for (int32_t whole : {20, 30, 200, 150})
-        for (int32_t part = 1; part <= whole; part++) checkBar(part, whole);
-    for (int32_t whole = 1; whole <= 300; whole++)  // and far beyond
-        for (int32_t part = 1; part <= 300; part++) checkBar(part, whole);
-    for (uint32_t v : {1u, 3u, 0x7fffffffu, 0xffffffffu, 0x80000001u})
-        for (uint32_t u : {1u, 7u, 0xfffffffbu, 0x80000000u}) {
-            volatile long double a = v, b = u;
-            ASSERT_TRUE(same(Divide(ToExtended(v), ToExtended(u)), a / b)) << v << "/" << u;
-            ASSERT_TRUE(same(Multiply(Divide(ToExtended(v), ToExtended(u)), ToExtended(u)), (a / b) * b));
-        }
-}
-
-// ---------------------------------------------------------- the headless runner
-
-namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-}  // namespace
-
-// Run twice: with the fonts of the machine, and with a font configuration
-// that knows no font at all, where one line on stderr says so and the game
-// goes on without text.
-TEST(Headless, FrameWritesThePictureAndGoesOnWithoutAFont) {
-    std::string dir = testing::TempDir() + "korvane-frame-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir.data()));
-    {
-        std::ofstream conf(dir + "/empty.conf");
-        conf << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
-    }
-    for (bool fonts : {true, false}) {
-        SCOPED_TRACE(fonts ? "with fonts" : "without fonts");
-        const std::string png = dir + (fonts ? "/a.png" : "/b.png"), err = dir + "/err.txt";
-        const std::string env = fonts ? "" : "FONTCONFIG_FILE='" + dir + "/empty.conf' XDG_CACHE_HOME='" + dir + "' ";
-        const std::string cmd = "printf 'tick\\ntick\\nframe " + png + "\\n' | " + env + "'" KORVANE_HEADLESS "' 2>'" + err + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(err);
-        const std::string stderrText = ReadAll(err);
-        const std::string line =
-            "korvane: no usable font found for \"Times New Roman\" 15 pt; the game goes on without text\n";
-        const size_t at = stderrText.find(line);
-        if (fonts) EXPECT_EQ(at, std::string::npos) << stderrText;
-        else {
-            EXPECT_NE(at, std::string::npos) << stderrText;
-            EXPECT_EQ(stderrText.find("korvane:", at + 1), std::string::npos) << "said once, over two ticks";
-        }
-        const std::string bytes = ReadAll(png);
-        ASSERT_GT(bytes.size(), 33u);
-        EXPECT_EQ(bytes.substr(1, 3), "PNG");
-        EXPECT_EQ(bytes.substr(12, 4), "IHDR");
-        EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x02\x12\0\0\x01\x54", 8));  // 530 x 340
-        EXPECT_EQ(int(bytes[24]), 8);  // 8 bits
-        EXPECT_EQ(int(bytes[25]), 2);  // RGB
-    }
-    EXPECT_NE(ReadAll(dir + "/a.png"), ReadAll(dir + "/b.png"));  // the gold is drawn only with a font
-    std::filesystem::remove_all(dir);
 }

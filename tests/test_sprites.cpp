@@ -93,12 +93,16 @@ TEST_F(Sheets, SizesOfBothLists) {
     EXPECT_EQ(list2.Rgb.size(), 4u * 40 * 40 * 3);
     EXPECT_EQ(list2.Mask.size(), 4u * 40 * 40);
 
-    // Every window decodes the same sheets.
-    SpriteList again1, again2;
-    LoadSprites(again1, again2);
-    EXPECT_EQ(again1.Rgb, list1.Rgb);
-    EXPECT_EQ(again1.Mask, list1.Mask);
-    EXPECT_EQ(again2.Rgb, list2.Rgb);
+    // Each window gets sheets of its own: painting over one window's images
+    // leaves those the next window loads as decoded.
+    SpriteList spoilt1, spoilt2;
+    LoadSprites(spoilt1, spoilt2);
+    for (uint8_t& v : spoilt1.Rgb) v = uint8_t(~v);
+    for (uint8_t& v : spoilt2.Mask) v = uint8_t(1 - v);
+    SpriteList next1, next2;
+    LoadSprites(next1, next2);
+    EXPECT_EQ(next1.Rgb, list1.Rgb);
+    EXPECT_EQ(next2.Mask, list2.Mask);
 }
 
 TEST_F(Sheets, UnitColours) {

@@ -1,17 +1,18 @@
 // The timer, the order of the phases, and whole games.
-#include "Fixture.h"
+#include "tests/Fixture.h"
 
 TEST(Tick, NothingAtAllBeforeFormCreate) {
     Session s;
     s.Tick(3);
     EXPECT_TRUE(s.w == World{});
-    EXPECT_EQ(s.client.calls, "");
+    EXPECT_EQ(s.client.calls, 0);
 }
 
 TEST(Tick, ClientAreaRestoredHeightFirstEveryTick) {
     auto s = Session::Opening();
     s->Tick(2);
-    EXPECT_EQ(s->client.calls, "hwhw");
+    EXPECT_EQ(s->client.calls, 4);
+    EXPECT_EQ(s->client.recent, "hwhw");
     EXPECT_EQ(s->client.width, 530);
     EXPECT_EQ(s->client.height, 340);
 }

@@ -1,5 +1,5 @@
 // Gold and training at the Baraks, through the player's keys and clicks.
-#include "Fixture.h"
+#include "tests/Fixture.h"
 
 struct Barracks : ::testing::Test {
     std::unique_ptr<Session> s = Session::Opening();

@@ -1,5 +1,5 @@
 // The World, spawning, the opening and the grid queries.
-#include "Fixture.h"
+#include "tests/Fixture.h"
 
 TEST(Snap, TruncatesTowardZeroToACell) {
     World w;
@@ -57,43 +57,39 @@ TEST(Opening, FiftyThreeUnitsInTheirSlots) {
     EXPECT_EQ(w.PosY[52], 200);
 }
 
+// Each kind starts with the values of its row of the kind table; the Marker
+// has no row and only animates.
 TEST(SpawnUnit, KindStatistics) {
     auto s = Session::Empty();
     World& w = s->w;
-    const struct {
-        uint8_t kind;
-        int32_t size, life, dmin, dmax, armor, speed, sight, trainTime;
-        bool enemy, building, animating;
-    } cases[] = {
-        {Footman, 1, 20, 2, 4, 3, 1, 1, 0, false, false, false},
-        {Baraks, 2, 200, 0, 0, 0, 0, 2, 150, false, true, false},
-        {EnemySoldier, 1, 30, 3, 6, 1, 1, 1, 0, true, false, false},
-        {Marker, 0, 0, 0, 0, 0, 0, 0, 0, false, false, true},
-    };
-    for (auto c : cases) {
-        SCOPED_TRACE(int(c.kind));
-        int32_t u = s->Spawn(25, 47, c.kind);
+    for (uint8_t kind : {Footman, Baraks, EnemySoldier, Marker}) {
+        SCOPED_TRACE(int(kind));
+        const KindStats none;
+        const KindStats& k = StatsOf(kind) ? *StatsOf(kind) : none;
+        int32_t u = s->Spawn(25, 47, kind);
         EXPECT_EQ(w.PosX[u], 20);
         EXPECT_EQ(w.PosY[u], 40);
         EXPECT_EQ(w.DestX[u], 20);
         EXPECT_EQ(w.DrawY[u], 40);
-        EXPECT_EQ(w.CellsWide[u], c.size);
-        EXPECT_EQ(w.CellsHigh[u], c.size);
-        EXPECT_EQ(w.Life[u], c.life);
-        EXPECT_EQ(w.MaxLife[u], c.life);
-        EXPECT_EQ(w.DamageMin[u], c.dmin);
-        EXPECT_EQ(w.DamageMax[u], c.dmax);
-        EXPECT_EQ(w.Armor[u], c.armor);
-        EXPECT_EQ(w.Speed[u], c.speed);
-        EXPECT_EQ(w.Sight[u], c.sight);
-        EXPECT_EQ(w.TrainTime[u], c.trainTime);
-        EXPECT_EQ(w.Enemy[u], c.enemy);
-        EXPECT_EQ(w.Building[u], c.building);
-        EXPECT_EQ(w.Animating[u], c.animating);
+        EXPECT_EQ(w.CellsWide[u], k.Size);
+        EXPECT_EQ(w.CellsHigh[u], k.Size);
+        EXPECT_EQ(w.Life[u], k.Life);
+        EXPECT_EQ(w.MaxLife[u], k.Life);
+        EXPECT_EQ(w.DamageMin[u], k.DamageMin);
+        EXPECT_EQ(w.DamageMax[u], k.DamageMax);
+        EXPECT_EQ(w.Armor[u], k.Armor);
+        EXPECT_EQ(w.Speed[u], k.Speed);
+        EXPECT_EQ(w.Sight[u], k.Sight);
+        EXPECT_EQ(w.TrainTime[u], k.TrainTime);
+        EXPECT_EQ(w.Enemy[u], k.Enemy);
+        EXPECT_EQ(w.Building[u], k.Building);
+        EXPECT_EQ(w.Animating[u], kind == Marker);
         EXPECT_EQ(w.FrameCount[u], 20);
         EXPECT_EQ(w.State[u], Idle);
         EXPECT_EQ(w.Target[u], NoTarget);
     }
+    // A kind the game lacks has none.
+    EXPECT_EQ(StatsOf(4), nullptr);
 }
 
 TEST(SpawnUnit, SnapsTowardZeroAndTakesTheLowestFreeSlot) {

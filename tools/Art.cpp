@@ -1,6 +1,6 @@
 // The pixel maps of every hand-drawn image. The other facings are turned from
 // these by the sheet builder; see Sheets.cpp.
-#include "Art.h"
+#include "tools/Art.h"
 
 namespace art {
 

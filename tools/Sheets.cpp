@@ -1,4 +1,4 @@
-#include "Sheets.h"
+#include "tools/Sheets.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Art.h"
+#include "tools/Art.h"
 
 // A colour picture with one opacity flag per pixel, rows top first.
 struct Picture {

@@ -5,14 +5,13 @@
 //   korvane-sprites --check assets          fails unless those files hold, pixel
 //                                           for pixel, what this program draws
 //   korvane-sprites --contact contact.png   every image enlarged, with its index
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "Sheets.h"
+#include "tools/Sheets.h"
+#include "view/Png.h"
 
 namespace {
 
@@ -41,44 +40,26 @@ bool WritePng(const Picture& p, bool grey, const std::string& path) {
             bytes.push_back(c.B);
         }
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = uint32_t(p.Width);
-    image.height = uint32_t(p.Height);
-    image.format = grey ? PNG_FORMAT_GRAY : PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr)) {
-        std::fprintf(stderr, "korvane-sprites: cannot write %s: %s\n", path.c_str(), image.message);
+    // The sheets' colours are sRGB, and their files say so.
+    const PngPixels pixels{bytes.data(), p.Width, p.Height, grey ? PngFormat::Grey : PngFormat::Rgb, true};
+    std::string error;
+    if (!WritePngFile(path, pixels, error)) {
+        std::fprintf(stderr, "korvane-sprites: %s\n", error.c_str());
         return false;
     }
-    return true;
-}
-
-// Reads a PNG file as RGB; false with a message when it cannot.
-bool ReadPng(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& rgb) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        std::fprintf(stderr, "korvane-sprites: cannot read %s: %s\n", path.c_str(), image.message);
-        return false;
-    }
-    image.format = PNG_FORMAT_RGB;
-    rgb.assign(PNG_IMAGE_SIZE(image), 0);
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        std::fprintf(stderr, "korvane-sprites: cannot decode %s: %s\n", path.c_str(), image.message);
-        return false;
-    }
-    width = int32_t(image.width);
-    height = int32_t(image.height);
     return true;
 }
 
 bool Check(const SheetFile& sheet, const std::string& dir) {
     const std::string path = dir + "/" + sheet.Name;
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    if (!ReadPng(path, width, height, rgb)) return false;
+    PngPicture file;
+    std::string error;
+    if (!ReadPngFile(path, PngFormat::Rgb, file, error)) {
+        std::fprintf(stderr, "korvane-sprites: %s\n", error.c_str());
+        return false;
+    }
+    const int32_t width = file.Width, height = file.Height;
+    const std::vector<uint8_t>& rgb = file.Pixels;
     const Picture& p = sheet.Content;
     if (width != p.Width || height != p.Height) {
         std::fprintf(stderr, "korvane-sprites: %s is %d x %d, drawn %d x %d\n", path.c_str(), width,

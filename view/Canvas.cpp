@@ -1,15 +1,11 @@
-#include "Canvas.h"
+#include "view/Canvas.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Text.h"
+#include "view/Text.h"
 
 namespace {
-
-// The game's font, used where a text comes before any SetFont.
-constexpr std::string_view DefaultFontName = "Times New Roman";
-constexpr int32_t DefaultFontPoints = 15;
 
 // For each set of eight pixels (bit i for pixel i), the 24 bytes of their
 // colours with 0xff where the pixel is set: three words.
@@ -48,7 +44,9 @@ inline void DrawEight(const uint8_t* mask, const uint8_t* rgb, uint8_t* p) {
 
 }  // namespace
 
-Canvas::Canvas() : pixels_(size_t(Width) * Height * 3, 0) {}
+Canvas::Canvas() : Canvas(std::make_shared<FontCache>()) {}
+
+Canvas::Canvas(std::shared_ptr<FontCache> fonts) : pixels_(size_t(Width) * Height * 3, 0), fonts_(std::move(fonts)) {}
 
 void Canvas::SetBrushColor(Rgb c) {
     brush_ = c;
@@ -177,9 +175,11 @@ void Canvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)
 }
 
 void Canvas::SetFont(std::string_view name, int32_t points) {
-    font_ = FindFont(name, points);
+    font_ = fonts_->Find(name, points);
     fontSet_ = true;
 }
+
+const Font* Canvas::LoadFont(std::string_view name, int32_t points) { return fonts_->Find(name, points); }
 
 void Canvas::SetFontColor(Rgb c) { fontColor_ = c; }
 
@@ -187,8 +187,8 @@ void Canvas::SetFontColor(Rgb c) { fontColor_ = c; }
 // the glyphs do not touch keep their colour whatever the brush (the game
 // draws all its text with a clear brush, so there is no text background).
 void Canvas::TextOut(int32_t x, int32_t y, std::string_view text) {
-    if (TextLog) TextLog->push_back(TextDrawn{x, y, std::string(text), fontColor_});
-    if (!fontSet_) SetFont(DefaultFontName, DefaultFontPoints);
+    if (textSink_) textSink_->Text(x, y, text, fontColor_);
+    if (!fontSet_) SetFont(GameFontName, GameFontPoints);
     if (!font_) return;
     const Font& f = *font_;
     const int64_t baseline = int64_t(y) + f.Ascent;
@@ -255,4 +255,14 @@ Rgb Canvas::Pixel(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= Width || y >= Height) return {};
     const uint8_t* p = &pixels_[(size_t(y) * Width + size_t(x)) * 3];
     return {p[0], p[1], p[2]};
+}
+
+// Each line leaves out its end point and each corner starts one line, so every
+// pixel of the closed outline is drawn once; equal corners draw nothing.
+void FrameRect(Canvas& c, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Rgb colour) {
+    c.SetPenColor(colour);
+    c.MoveTo(x1, y1), c.LineTo(x2, y1);
+    c.MoveTo(x2, y1), c.LineTo(x2, y2);
+    c.MoveTo(x2, y2), c.LineTo(x1, y2);
+    c.MoveTo(x1, y2), c.LineTo(x1, y1);
 }

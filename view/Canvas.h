@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
-#include "Sprites.h"
+#include "view/SpriteList.h"
 
 struct Rgb {
     uint8_t R = 0, G = 0, B = 0;
@@ -18,13 +18,17 @@ struct Rgb {
 };
 
 struct Font;
+class FontCache;
 
-// One text as it was asked to be drawn, for whoever watches (the tests).
-struct TextDrawn {
-    int32_t X = 0, Y = 0;
-    std::string Text;
-    Rgb Color;
-    bool operator==(const TextDrawn&) const = default;
+// Told of every text as it is asked to be drawn, before any clipping and
+// whether or not a font could be had: for whoever watches what is written
+// rather than its pixels.
+class TextSink {
+public:
+    virtual void Text(int32_t x, int32_t y, std::string_view text, Rgb colour) = 0;
+
+protected:
+    ~TextSink() = default;
 };
 
 class Canvas {
@@ -32,7 +36,11 @@ public:
     static constexpr int32_t Width = 530;
     static constexpr int32_t Height = 340;
 
-    Canvas();  // black, as the window's background before any drawing
+    // Black, as the window's background before any drawing, with fonts of its
+    // own or from a cache it shares with other surfaces (a copy of the canvas
+    // shares its cache too).
+    Canvas();
+    explicit Canvas(std::shared_ptr<FontCache> fonts);
 
     void SetBrushColor(Rgb c);  // the brush becomes that colour and solid
     void SetBrushClear();
@@ -42,6 +50,9 @@ public:
     void LineTo(int32_t x, int32_t y);  // the end point is not drawn
     void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom);  // pen outline, brush fill
     void SetFont(std::string_view name, int32_t points);
+    // Loads a font into the cache without choosing it, so that its first text
+    // costs no more than any other; null where no usable font was found.
+    const Font* LoadFont(std::string_view name, int32_t points);
     void SetFontColor(Rgb c);
     void TextOut(int32_t x, int32_t y, std::string_view text);  // top-left of the line at (x, y)
     void Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y);  // through the mask
@@ -49,9 +60,8 @@ public:
     Rgb Pixel(int32_t x, int32_t y) const;
     const uint8_t* Pixels() const { return pixels_.data(); }  // Width * Height * 3, rows top first
 
-    // Where set, every TextOut is also appended here (before any clipping),
-    // whether or not a font could be had. Null in the game.
-    std::vector<TextDrawn>* TextLog = nullptr;
+    // Where set, every TextOut is told to it; none in the game.
+    void SetTextSink(TextSink* sink) { textSink_ = sink; }
 
 private:
     void Plot(int32_t x, int32_t y, Rgb c);  // clipped
@@ -62,7 +72,14 @@ private:
     bool brushClear_ = false;
     Rgb pen_{0, 0, 0};
     int32_t penX_ = 0, penY_ = 0;
+    std::shared_ptr<FontCache> fonts_;
     const Font* font_ = nullptr;  // resolved at SetFont, or at the first text
     bool fontSet_ = false;
     Rgb fontColor_{0, 0, 0};
+    TextSink* textSink_ = nullptr;
 };
+
+// The one-pixel outline of the rectangle with corners (x1, y1) and (x2, y2),
+// both included, whichever way they lie to each other; in the pen, which it
+// leaves in that colour.
+void FrameRect(Canvas& c, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Rgb colour);

@@ -1,6 +1,7 @@
-#include "MapView.h"
+#include "view/MapView.h"
 
-#include "Panel.h"
+#include "view/Panel.h"
+#include "view/Sprites.h"
 
 void PaintFrame(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2) {
     PaintGround(w, c);
@@ -46,14 +47,4 @@ void PaintFog(const World& w, Canvas& c) {
 void PaintDragBox(const World& w, Canvas& c) {
     if (w.CommandMode != CommandNone || !w.MouseHeld) return;
     FrameRect(c, w.DragStartX, w.DragStartY, w.MouseX, w.MouseY, SelectionBlue);
-}
-
-// Each line leaves out its end point and each corner starts one line, so every
-// pixel of the closed outline is drawn once; equal corners draw nothing.
-void FrameRect(Canvas& c, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Rgb colour) {
-    c.SetPenColor(colour);
-    c.MoveTo(x1, y1), c.LineTo(x2, y1);
-    c.MoveTo(x2, y1), c.LineTo(x2, y2);
-    c.MoveTo(x2, y2), c.LineTo(x1, y2);
-    c.MoveTo(x1, y2), c.LineTo(x1, y1);
 }

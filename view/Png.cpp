@@ -1,58 +1,122 @@
-#include "Png.h"
+#include "view/Png.h"
 
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-void PngError(png_structp png, png_const_charp message) {
-    std::snprintf(static_cast<char*>(png_get_error_ptr(png)), 256, "%s", message);
-    png_longjmp(png, 1);
-}
-void PngWarning(png_structp, png_const_charp) {}
+// Larger pictures than any the game or its tools make are refused before
+// their pixels are allocated: a damaged or hostile header cannot ask for
+// gigabytes.
+constexpr uint64_t MaxPixels = uint64_t(1) << 26;
 
-// libpng reports its errors by longjmp; this function holds no object with a
-// destructor, so nothing is skipped when it jumps back here.
-bool WriteRows(FILE* file, const Canvas& canvas, char (&why)[256]) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, why, PngError, PngWarning);
-    if (!png) {
-        std::snprintf(why, sizeof why, "out of memory");
+png_uint_32 LibpngFormat(PngFormat f) {
+    switch (f) {
+    case PngFormat::Grey: return PNG_FORMAT_GRAY;
+    case PngFormat::Rgb: return PNG_FORMAT_RGB;
+    case PngFormat::Rgba: return PNG_FORMAT_RGBA;
+    }
+    return PNG_FORMAT_RGB;
+}
+
+png_image NewImage() {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    return image;
+}
+
+uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// libpng's writer always states a colour space; a picture that states none
+// loses that chunk again. Chunks are self-contained (length, type, data, CRC),
+// so the rest of the file stays as it was written.
+void DropChunk(std::vector<uint8_t>& file, const char (&type)[5]) {
+    size_t at = 8;  // after the signature
+    while (at + 12 <= file.size()) {
+        const size_t length = Be32(&file[at]);
+        if (length > file.size() - at - 12) return;
+        if (std::memcmp(&file[at + 4], type, 4) == 0) {
+            file.erase(file.begin() + std::ptrdiff_t(at), file.begin() + std::ptrdiff_t(at + 12 + length));
+            return;
+        }
+        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0) return;  // colour space chunks come before the data
+        at += 12 + length;
+    }
+}
+
+// Ends a read begun on image: the pixels in the format asked for.
+bool FinishRead(png_image& image, PngFormat format, PngPicture& picture, std::string& error) {
+    if (uint64_t(image.width) * image.height > MaxPixels) {
+        png_image_free(&image);
+        error = "the picture is too large";
         return false;
     }
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        std::snprintf(why, sizeof why, "out of memory");
+    image.format = LibpngFormat(format);
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        error = image.message;
         return false;
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);  // why holds libpng's message
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, Canvas::Width, Canvas::Height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int32_t y = 0; y < Canvas::Height; y++)
-        png_write_row(png, const_cast<png_bytep>(canvas.Pixels() + size_t(y) * Canvas::Width * 3));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    picture.Width = int32_t(image.width);
+    picture.Height = int32_t(image.height);
+    picture.Pixels = std::move(pixels);
     return true;
 }
 
 }  // namespace
 
-// The picture goes first to a temporary file beside the target, which is
-// renamed over it only once it is complete: a failure leaves no partial file,
-// and an older file of that name stays as it was.
-bool WritePng(const Canvas& canvas, const std::string& path, std::string& error) {
+bool EncodePng(const PngPixels& pixels, std::vector<uint8_t>& file, std::string& error) {
+    if (!pixels.Data || pixels.Width <= 0 || pixels.Height <= 0 ||
+        uint64_t(pixels.Width) * uint64_t(pixels.Height) > MaxPixels) {
+        error = "no picture to write";
+        return false;
+    }
+    png_image image = NewImage();
+    image.width = png_uint_32(pixels.Width);
+    image.height = png_uint_32(pixels.Height);
+    image.format = LibpngFormat(pixels.Format);
+    // One pass into a buffer of the largest size the picture can take; libpng
+    // says the size it needed should that ever not do, and a second pass has it.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    for (int pass = 0; pass < 2; pass++) {
+        file.resize(size);
+        if (png_image_write_to_memory(&image, file.data(), &size, 0, pixels.Data, 0, nullptr)) {
+            file.resize(size);
+            if (!pixels.Srgb) DropChunk(file, "sRGB");
+            return true;
+        }
+        if (size <= file.size()) break;  // failed for another reason than room
+        image.warning_or_error = 0;
+    }
+    error = image.message[0] ? image.message : "cannot encode the picture";
+    file.clear();
+    return false;
+}
+
+bool DecodePng(const uint8_t* data, std::size_t size, PngFormat format, PngPicture& picture, std::string& error) {
+    png_image image = NewImage();
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error = image.message;
+        return false;
+    }
+    return FinishRead(image, format, picture, error);
+}
+
+bool ReadPngFile(const std::string& path, PngFormat format, PngPicture& picture, std::string& error) {
+    png_image image = NewImage();
+    const bool ok = png_image_begin_read_from_file(&image, path.c_str()) && FinishRead(image, format, picture, error);
+    if (!ok) error = "cannot read " + path + ": " + (error.empty() ? std::string(image.message) : error);
+    return ok;
+}
+
+bool WritePngFile(const std::string& path, const PngPixels& pixels, std::string& error) {
     auto fail = [&](const std::string& why) {
         error = "cannot write " + path + ": " + why;
         return false;
@@ -62,6 +126,10 @@ bool WritePng(const Canvas& canvas, const std::string& path, std::string& error)
     // device or a link; only a plain file is ever replaced.
     struct stat existing;
     if (lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return fail("not a regular file");
+    std::vector<uint8_t> file;
+    std::string why;
+    if (!EncodePng(pixels, file, why)) return fail(why);
+
     std::string temp = path + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return fail(std::strerror(errno));
@@ -69,20 +137,15 @@ bool WritePng(const Canvas& canvas, const std::string& path, std::string& error)
     umask(mask);
     fchmod(fd, 0666 & ~mask);  // as an ordinary new file, not mkstemp's 0600
 
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        const int e = errno;
-        close(fd);
-        unlink(temp.c_str());
-        return fail(std::strerror(e));
+    for (size_t done = 0; done < file.size() && why.empty();) {
+        const ssize_t n = write(fd, file.data() + done, file.size() - done);
+        if (n > 0) done += size_t(n);
+        else if (n == 0) why = "nothing written";
+        else if (errno != EINTR) why = std::strerror(errno);
     }
-    char why[256] = "";
-    bool ok = WriteRows(file, canvas, why);
-    if (ok && std::fflush(file) != 0) ok = false, std::snprintf(why, sizeof why, "%s", std::strerror(errno));
-    if (std::fclose(file) != 0 && ok) ok = false, std::snprintf(why, sizeof why, "%s", std::strerror(errno));
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0)
-        ok = false, std::snprintf(why, sizeof why, "%s", std::strerror(errno));
-    if (!ok) {
+    if (close(fd) != 0 && why.empty()) why = std::strerror(errno);
+    if (why.empty() && std::rename(temp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
+    if (!why.empty()) {
         unlink(temp.c_str());
         return fail(why);
     }

@@ -1,12 +1,11 @@
 // The choice of image for a unit and the decoding of the built-in sheets.
-#include "Sprites.h"
-
-#include <png.h>
+#include "view/Sprites.h"
 
 #include <cstddef>
-#include <cstring>
+#include <string>
 
-#include "../world/World.h"
+#include "view/Png.h"
+#include "world/World.h"
 
 // The sheets' PNG files, built into the program (see cmake/Assets.cmake).
 extern const unsigned char KorvaneUnitsPng[], KorvaneUnitsMaskPng[];
@@ -56,34 +55,21 @@ int32_t SpriteIndex(uint8_t kind, int32_t frame, int32_t state, int32_t facing) 
 
 namespace {
 
-struct Decoded {
-    int32_t Width = 0, Height = 0;
-    std::vector<uint8_t> Rgb;
-};
-
-// A PNG file in memory as RGB; an empty picture when the bytes are no PNG.
-Decoded DecodePng(const unsigned char* data, std::size_t size) {
-    Decoded out;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) return out;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return out;
-    out.Width = int32_t(image.width);
-    out.Height = int32_t(image.height);
-    out.Rgb = std::move(rgb);
-    return out;
+// A built-in sheet as RGB; an empty picture when the bytes are no PNG.
+PngPicture Decode(const unsigned char* data, std::size_t size) {
+    PngPicture picture;
+    std::string error;
+    if (!DecodePng(data, size, PngFormat::Rgb, picture, error)) return {};
+    return picture;
 }
 
 // Cuts a sheet, images in rows of four, into count images of width x height;
 // black in the mask marks an opaque pixel. A sheet of the wrong size gives an
 // empty list, which draws nothing.
-SpriteList CutSheet(const Decoded& sheet, const Decoded& mask, int32_t width, int32_t height, int32_t count) {
+SpriteList CutSheet(const PngPicture& sheet, const PngPicture& mask, int32_t width, int32_t height, int32_t count) {
     SpriteList list;
     const int32_t rows = (count + 3) / 4;
-    for (const Decoded* d : {&sheet, &mask})
+    for (const PngPicture* d : {&sheet, &mask})
         if (d->Width != 4 * width || d->Height != rows * height) return list;
     list.Width = width;
     list.Height = height;
@@ -94,33 +80,17 @@ SpriteList CutSheet(const Decoded& sheet, const Decoded& mask, int32_t width, in
         for (int32_t y = 0; y < height; y++)
             for (int32_t x = 0; x < width; x++) {
                 const size_t at = (size_t(n / 4 * height + y) * sheet.Width + size_t(n % 4 * width + x)) * 3;
-                list.Rgb.insert(list.Rgb.end(), &sheet.Rgb[at], &sheet.Rgb[at] + 3);
-                list.Mask.push_back(mask.Rgb[at] < 128 ? 1 : 0);
+                list.Rgb.insert(list.Rgb.end(), &sheet.Pixels[at], &sheet.Pixels[at] + 3);
+                list.Mask.push_back(mask.Pixels[at] < 128 ? 1 : 0);
             }
     return list;
-}
-
-struct Sheets {
-    SpriteList List1, List2;
-};
-
-// Decoded at the first call and kept for the life of the process.
-const Sheets& BuiltInSheets() {
-    static const Sheets sheets = [] {
-        Sheets s;
-        s.List1 = CutSheet(DecodePng(KorvaneUnitsPng, KorvaneUnitsPngSize),
-                           DecodePng(KorvaneUnitsMaskPng, KorvaneUnitsMaskPngSize), 20, 20, 44);
-        s.List2 = CutSheet(DecodePng(KorvaneBaraksPng, KorvaneBaraksPngSize),
-                           DecodePng(KorvaneBaraksMaskPng, KorvaneBaraksMaskPngSize), 40, 40, 4);
-        return s;
-    }();
-    return sheets;
 }
 
 }  // namespace
 
 void LoadSprites(SpriteList& imageList1, SpriteList& imageList2) {
-    const Sheets& sheets = BuiltInSheets();
-    imageList1 = sheets.List1;
-    imageList2 = sheets.List2;
+    imageList1 = CutSheet(Decode(KorvaneUnitsPng, KorvaneUnitsPngSize),
+                          Decode(KorvaneUnitsMaskPng, KorvaneUnitsMaskPngSize), 20, 20, 44);
+    imageList2 = CutSheet(Decode(KorvaneBaraksPng, KorvaneBaraksPngSize),
+                          Decode(KorvaneBaraksMaskPng, KorvaneBaraksMaskPngSize), 40, 40, 4);
 }

@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "view/Text.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -73,18 +73,10 @@ bool Rasterise(Font& font, int index) {
     return ok;
 }
 
-struct Entry {
-    std::string Name;
-    int32_t Points = 0;
-    std::unique_ptr<Font> Loaded;  // null when the font could not be had
-};
-
 }  // namespace
 
-const Font* FindFont(std::string_view name, int32_t points) {
-    static std::vector<Entry> fonts;  // every font asked for, loaded or not
-    static bool complained = false;
-    for (const Entry& e : fonts)
+const Font* FontCache::Find(std::string_view name, int32_t points) {
+    for (const Entry& e : fonts_)
         if (e.Points == points && e.Name == name) return e.Loaded.get();
 
     auto font = std::make_unique<Font>();
@@ -95,12 +87,12 @@ const Font* FindFont(std::string_view name, int32_t points) {
     bool ok = font->PixelHeight > 0 && MatchFontFile(font->Name, font->PixelHeight, font->File, index) &&
               Rasterise(*font, index);
     if (!ok) {
-        if (!complained)
+        if (!complained_)
             std::fprintf(stderr, "korvane: no usable font found for \"%s\" %d pt; the game goes on without text\n",
                          font->Name.c_str(), int(points));
-        complained = true;
+        complained_ = true;
         font.reset();
     }
-    fonts.push_back(Entry{std::string(name), points, std::move(font)});
-    return fonts.back().Loaded.get();
+    fonts_.push_back(Entry{std::string(name), points, std::move(font)});
+    return fonts_.back().Loaded.get();
 }

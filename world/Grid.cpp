@@ -1,5 +1,5 @@
 // Read-only questions about the cell grid.
-#include "World.h"
+#include "world/World.h"
 
 // Footprint test on the unsnapped point: the half-open box of the unit.
 static bool Covers(const World& w, int32_t s, int32_t x, int32_t y) {

@@ -1,5 +1,5 @@
 // Unit kinds, spawning and the opening set-up.
-#include "World.h"
+#include "world/World.h"
 
 int32_t FreeSlot(const World& w) {
     for (int32_t s = 0; s <= w.LastSlot; s++)
@@ -23,35 +23,25 @@ void SpawnUnit(World& w, int32_t x, int32_t y, uint8_t kind) {
     w.TrainActive[s] = false;
     w.Selected[s] = false;
 
-    auto stats = [&](int32_t size, int32_t life, int32_t dmin, int32_t dmax, int32_t armor,
-                     int32_t speed, int32_t sight, bool enemy, bool building) {
-        w.CellsWide[s] = w.CellsHigh[s] = size;
-        w.Life[s] = w.MaxLife[s] = life;
-        w.DamageMin[s] = dmin;
-        w.DamageMax[s] = dmax;
-        w.Armor[s] = armor;
-        w.Speed[s] = speed;
-        w.Sight[s] = sight;
+    if (const KindStats* k = StatsOf(kind)) {
+        w.CellsWide[s] = w.CellsHigh[s] = k->Size;
+        w.Life[s] = w.MaxLife[s] = k->Life;
+        w.DamageMin[s] = k->DamageMin;
+        w.DamageMax[s] = k->DamageMax;
+        w.Armor[s] = k->Armor;
+        w.Speed[s] = k->Speed;
+        w.Sight[s] = k->Sight;
         w.Frame[s] = 0;
-        w.FrameCount[s] = 20;
+        w.FrameCount[s] = FrameCycle;
         w.Animating[s] = false;
-        w.Enemy[s] = enemy;
-        w.Building[s] = building;
-    };
-    switch (kind) {
-    case Footman: stats(1, 20, 2, 4, 3, 1, 1, false, false); break;
-    case Baraks:
-        stats(2, 200, 0, 0, 0, 0, 2, false, true);
-        w.TrainTime[s] = 150;
-        break;
-    case EnemySoldier: stats(1, 30, 3, 6, 1, 1, 1, true, false); break;
-    case Marker:
-        // The marker's column sets only the animation entries.
+        w.Enemy[s] = k->Enemy;
+        w.Building[s] = k->Building;
+        if (k->TrainTime) w.TrainTime[s] = k->TrainTime;
+    } else if (kind == Marker) {
+        // The marker sets only the animation entries.
         w.Frame[s] = 0;
-        w.FrameCount[s] = 20;
+        w.FrameCount[s] = FrameCycle;
         w.Animating[s] = true;
-        break;
-    default: break;
     }
 }
 

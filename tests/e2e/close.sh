@@ -5,9 +5,6 @@
 need xdotool
 start_x
 
-# Gone: ended, and only waiting for this script to collect its status.
-gone() { [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null || echo Z)" = Z ]; }
-
 for during in "play" "drag"; do
     start_game
     sleep 0.5  # some ticks first

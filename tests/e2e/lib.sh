@@ -11,6 +11,7 @@
 # The tests are told where the programs are by the environment:
 #   KORVANE           the game
 #   KORVANE_WM_CLOSE  the helper that sends WM_DELETE_WINDOW
+#   KORVANE_HEADLESS  the runner, for the pictures the window should show
 set -uo pipefail
 
 SKIP=77
@@ -44,11 +45,12 @@ need() {
     done
 }
 
-# Starts Xvfb on the first free display and points DISPLAY at it. It never
-# resets: a reset, when the last client leaves, would turn away the next one.
+# Starts Xvfb on the first free display, with a screen of $1 (default
+# 800x600), and points DISPLAY at it. It never resets: a reset, when the last
+# client leaves, would turn away the next one.
 start_x() {
     need Xvfb
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     local i
     for ((i = 0; i < 200; i++)); do
@@ -64,9 +66,10 @@ start_x() {
     fail "Xvfb did not start"
 }
 
-# Starts the game and waits for its window to be mapped; sets GAME_PID, WID.
+# Starts the game with the arguments given and waits for its window to be
+# mapped; sets GAME_PID, WID. Its stdout goes to $GAME_OUT when that is set.
 start_game() {
-    "$KORVANE" >"$WORK/game.out" 2>"$WORK/game.err" &
+    "$KORVANE" "$@" >"${GAME_OUT:-$WORK/game.out}" 2>"$WORK/game.err" &
     GAME_PID=$!
     local i
     for ((i = 0; i < 200; i++)); do
@@ -136,4 +139,33 @@ count() {
 plain_cells() {
     region "$1" "340x20+0+$(($2 * 20))" |
         awk '$1 != "00ff00" { c = int((NR - 1) % 340 / 20); if (!(c in busy)) { busy[c] = 1; n++ } } END { print 17 - n }'
+}
+
+# Gone: ended, and only waiting for this script to collect its status.
+gone() { [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null || echo Z)" = Z ]; }
+
+# frame NAME TICKS: the runner's picture after that many ticks of the opening,
+# into $WORK/NAME.png.
+frame() {
+    [ -n "${KORVANE_HEADLESS:-}" ] || fail "KORVANE_HEADLESS is not set"
+    printf 'tick %d\nframe %s\n' "$2" "$WORK/$1.png" | "$KORVANE_HEADLESS" >/dev/null || fail "the runner made no frame"
+}
+
+# The part of the opening's picture that changes in its first 100 ticks (the
+# enemy soldiers come into sight there); everything else stays as the first
+# tick paints it.
+OPENING_MOVES=200x38+42+62
+
+# differ SHOT FRAME SCALE: how many pixels of the screenshot differ from the
+# frame enlarged SCALE times pixel for pixel, leaving out OPENING_MOVES.
+differ() {
+    local n=$3 g=${OPENING_MOVES}
+    local w=${g%%x*} rest=${g#*x}
+    local h=${rest%%+*} x=${rest#*+}
+    x=${x%%+*}
+    local y=${g##*+}
+    local mask="rectangle $((x * n)),$((y * n)) $(((x + w) * n - 1)),$(((y + h) * n - 1))"
+    convert "$WORK/$1.png" -alpha off -fill black -draw "$mask" "$WORK/$1.masked.png"
+    convert "$WORK/$2.png" -alpha off -sample "$((n * 100))%" -fill black -draw "$mask" "$WORK/$2.masked.png"
+    compare -metric AE "$WORK/$1.masked.png" "$WORK/$2.masked.png" null: 2>&1 | awk '{print $1}'
 }

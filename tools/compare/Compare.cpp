@@ -1,6 +1,6 @@
 #include "tools/compare/Compare.h"
 
-#include <png.h>
+#include "view/Png.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -156,31 +156,17 @@ std::optional<std::string> FirstByteDifference(const std::string& a, const std::
 }
 
 struct Picture {
-    unsigned width = 0, height = 0;
-    std::vector<unsigned char> rgb;
+    PngPicture png;
     std::string error;
 };
 
 Picture ReadPicture(const std::string& path) {
     Picture p;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str())) {
-        image.format = PNG_FORMAT_RGB;
-        p.rgb.resize(PNG_IMAGE_SIZE(image));
-        if (png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) {
-            p.width = image.width;
-            p.height = image.height;
-            return p;
-        }
-    }
-    p.error = image.message;
-    p.rgb.clear();
-    png_image_free(&image);
+    if (!ReadPngFile(path, PngFormat::Rgb, p.png, p.error) && p.error.empty()) p.error = "cannot read " + path;
     return p;
 }
 
-std::string Colour(const unsigned char* c) {
+std::string Colour(const uint8_t* c) {
     char s[8];
     std::snprintf(s, sizeof s, "#%02x%02x%02x", c[0], c[1], c[2]);
     return s;
@@ -234,14 +220,15 @@ std::optional<std::string> FirstPngDifference(const std::string& pathA, const st
     const Picture a = ReadPicture(pathA), b = ReadPicture(pathB);
     if (!a.error.empty() || !b.error.empty())
         return "not readable as a picture (" + (a.error.empty() ? b.error : a.error) + "); first difference: " + *bytes;
-    if (a.width != b.width || a.height != b.height)
-        return "size " + std::to_string(a.width) + "x" + std::to_string(a.height) + " vs " +
-               std::to_string(b.width) + "x" + std::to_string(b.height);
-    for (size_t i = 0; i < a.rgb.size(); i += 3)
-        if (!std::equal(&a.rgb[i], &a.rgb[i] + 3, &b.rgb[i])) {
-            const size_t pixel = i / 3;
-            return "pixel (" + std::to_string(pixel % a.width) + ", " + std::to_string(pixel / a.width) +
-                   "): " + Colour(&a.rgb[i]) + " vs " + Colour(&b.rgb[i]);
+    const PngPicture &pa = a.png, &pb = b.png;
+    if (pa.Width != pb.Width || pa.Height != pb.Height)
+        return "size " + std::to_string(pa.Width) + "x" + std::to_string(pa.Height) + " vs " +
+               std::to_string(pb.Width) + "x" + std::to_string(pb.Height);
+    for (size_t i = 0; i + 3 <= pa.Pixels.size(); i += 3)
+        if (!std::equal(&pa.Pixels[i], &pa.Pixels[i] + 3, &pb.Pixels[i])) {
+            const size_t pixel = i / 3, width = static_cast<size_t>(pa.Width);
+            return "pixel (" + std::to_string(pixel % width) + ", " + std::to_string(pixel / width) +
+                   "): " + Colour(&pa.Pixels[i]) + " vs " + Colour(&pb.Pixels[i]);
         }
     return "the same pixels, but the files differ at " + *bytes;
 }

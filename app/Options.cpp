@@ -1,0 +1,169 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "world/World.h"
+
+#ifndef KORVANE_VERSION
+#define KORVANE_VERSION "unknown"
+#endif
+
+namespace {
+
+// A whole number from 1 to MaxScale, written plainly ("3", not "+3" or "03").
+bool ParseScale(std::string_view text, int32_t& scale) {
+    if (text.empty() || text[0] < '1' || text[0] > '9') return false;
+    int32_t n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if (n < 1 || n > Options::MaxScale) return false;
+    scale = n;
+    return true;
+}
+
+// Quoted, and cut short, for a message of one line whatever was typed.
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    size_t shown = 0;
+    for (unsigned char c : text) {
+        if (++shown > 40) {
+            out += "...";
+            break;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; i++) {
+        std::string_view arg = argv[i];
+        std::string_view name = arg, value;
+        bool hasValue = false;
+        if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            hasValue = true;
+        }
+        if (name == "--help" || name == "-h") {
+            if (hasValue) return error = "--help takes no value", false;
+            options.Help = true;
+        } else if (name == "--version") {
+            if (hasValue) return error = "--version takes no value", false;
+            options.Version = true;
+        } else if (name == "--scale") {
+            if (!hasValue) {
+                if (i + 1 >= argc) return error = "--scale needs a value: 1 to 8, or auto", false;
+                value = argv[++i];
+            }
+            if (value == "auto") {
+                options.ScaleAuto = true;
+                options.Scale = 1;
+            } else if (ParseScale(value, options.Scale)) {
+                options.ScaleAuto = false;
+            } else {
+                return error = "--scale takes 1 to 8, or auto, not " + Quoted(value), false;
+            }
+        } else if (name == "--record" || name == "--replay") {
+            if (!hasValue) {
+                if (i + 1 >= argc) return error = std::string(name) + " needs a FILE", false;
+                value = argv[++i];
+            }
+            if (value.empty()) return error = std::string(name) + " needs a FILE, not an empty name", false;
+            // Two recordings, or two replays, are no game that could be.
+            std::string& file = name == "--record" ? options.Record : options.Replay;
+            if (!file.empty()) return error = std::string(name) + " is given twice", false;
+            file = value;
+        } else {
+            return error = "unknown option " + Quoted(arg) + " (korvane --help lists the options)", false;
+        }
+    }
+    return true;
+}
+
+bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options, std::string& error) {
+    bool optionsOver = false;  // after "--" every argument is a script
+    for (int i = 1; i < argc; i++) {
+        std::string_view arg = argv[i];
+        if (!optionsOver && arg == "--") {
+            optionsOver = true;
+        } else if (!optionsOver && (arg == "--help" || arg == "-h")) {
+            options.Help = true;
+        } else if (!optionsOver && arg == "--version") {
+            options.Version = true;
+        } else if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
+            return error = "unknown option " + Quoted(arg) + " (korvane-headless --help lists the options)", false;
+        } else if (options.Script) {
+            return error = "usage: korvane-headless [SCRIPT]", false;
+        } else {
+            options.Script = std::string(arg);
+        }
+    }
+    return true;
+}
+
+const char* Usage() {
+    return "usage: korvane [--scale N|auto] [--record FILE] [--replay FILE]\n"
+           "Plays Trelmo Korvane in a window of 530 x 340 pixels.\n"
+           "\n"
+           "  --scale N      shows every pixel of the game N times larger, N from 1 to 8\n"
+           "                 (the window is then 530N x 340N)\n"
+           "  --scale auto   the largest N whose window fits in three quarters of the screen\n"
+           "  --record FILE  writes the game as it is played to FILE, a new file, as a\n"
+           "                 script of korvane-headless with a check of the game's hash\n"
+           "                 every 100 ticks and at the close\n"
+           "  --replay FILE  plays the script FILE in the window in real time, the\n"
+           "                 player's mouse and keys ignored; then the game goes on live\n"
+           "  --help         prints this and ends\n"
+           "  --version      prints the version and ends\n";
+}
+
+const char* VersionText() { return "korvane " KORVANE_VERSION "\n"; }
+
+const char* const ProgramVersion = KORVANE_VERSION;
+
+const char* RunnerUsage() {
+    return "usage: korvane-headless [SCRIPT]\n"
+           "Plays a scripted session of Trelmo Korvane without a window, the script\n"
+           "read from the file SCRIPT or from stdin (after --, a SCRIPT may start with\n"
+           "-). One command a line; blank lines and lines starting with # are ignored:\n"
+           "\n"
+           "  tick [N]    N timer events (default 1)\n"
+           "  down X Y    mouse button down at surface pixel X, Y\n"
+           "  move X Y    mouse move to X, Y\n"
+           "  up X Y      mouse button up at X, Y\n"
+           "  key C       the key press of the one character C\n"
+           "  dump        prints the whole World as one JSON object on one line\n"
+           "  frame PATH  writes the 530 x 340 picture as an RGB PNG file\n"
+           "  hash        prints the hash of the game's state\n"
+           "  hash H      checks that the hash is H (16 hexadecimal digits)\n"
+           "\n"
+           "Exit status: 0 when every line ran, 2 at a bad line or file, 3 at a hash\n"
+           "that does not hold.\n"
+           "\n"
+           "  --help      prints this and ends\n"
+           "  --version   prints the version and ends\n";
+}
+
+const char* RunnerVersionText() { return "korvane-headless " KORVANE_VERSION "\n"; }
+
+int32_t AutoScale(int32_t width, int32_t height) {
+    int32_t best = 1;
+    for (int32_t n = 2; n <= Options::MaxScale; n++)
+        if (int64_t(ClientWidth) * n * 4 <= int64_t(width) * 3 && int64_t(ClientHeight) * n * 4 <= int64_t(height) * 3)
+            best = n;
+    return best;
+}

@@ -1,0 +1,49 @@
+// The command line of the game in its window. Without any option the game is
+// exactly the one window of 530 x 340 it always was; every option only adds.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+    static constexpr int32_t MaxScale = 8;
+
+    int32_t Scale = 1;       // each picture pixel shown as Scale x Scale
+    bool ScaleAuto = false;  // the largest scale that fits the screen, chosen by the host
+    bool Help = false;       // print Usage() and end
+    bool Version = false;    // print the version and end
+    std::string Record;      // --record FILE: the game written to this new file; empty: none
+    std::string Replay;      // --replay FILE: this script played first; empty: none
+};
+
+// Reads argv[1..argc-1] into `options`. On a mistake returns false with one
+// line (without the newline) in `error`; the program then ends with status 2.
+bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+
+// What --help prints.
+const char* Usage();
+
+// The game's version, as --version prints it.
+const char* VersionText();
+
+// The version alone, the one the build gives, as "0.1".
+extern const char* const ProgramVersion;
+
+// The runner's command line: [--help] [--version] [--] [SCRIPT].
+struct RunnerOptions {
+    std::optional<std::string> Script;  // none: the script comes from stdin
+    bool Help = false;
+    bool Version = false;
+};
+
+// As ParseOptions. More than one script is a mistake whose message is the
+// runner's usage line.
+bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options, std::string& error);
+
+const char* RunnerUsage();
+const char* RunnerVersionText();
+
+// The largest scale from 1 to MaxScale whose client area fits in three
+// quarters of a usable area of width x height pixels; 1 where none does.
+int32_t AutoScale(int32_t width, int32_t height);

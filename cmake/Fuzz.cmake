@@ -1,0 +1,25 @@
+# The libFuzzer targets of fuzz/ (KORVANE_FUZZ, clang; the sanitizers and the
+# coverage are set for the whole project at the top). scripts/fuzz.sh runs
+# each for a while; the tests here (label fuzz) replay the seed corpus once.
+if(NOT KORVANE_FUZZ)
+  return()
+endif()
+# The tick's passes compare slot against slot hundreds of thousands of
+# times; tracing each comparison would make a tick six times slower and
+# tells the fuzzer nothing the edge coverage does not. The script reader
+# keeps it, where it finds the command words.
+foreach(layer world sim input view)
+  target_compile_options(${layer} PRIVATE -fno-sanitize-coverage=trace-cmp)
+endforeach()
+foreach(name script input)
+  set(target korvane_fuzz_${name})
+  add_executable(${target} fuzz/fuzz_${name}.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE app)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  add_test(NAME fuzz.${name}.corpus
+           COMMAND ${target} -runs=0 ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+  set_tests_properties(fuzz.${name}.corpus PROPERTIES LABELS fuzz
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+endforeach()
+target_compile_options(korvane_fuzz_input PRIVATE -fno-sanitize-coverage=trace-cmp)

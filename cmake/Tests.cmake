@@ -1,0 +1,45 @@
+# The tests, each with a label that says what kind it is, for `ctest -L` and
+# `ctest -LE`:
+#   unit    GoogleTest cases of tests/ that take a moment
+#   slow    GoogleTest cases that play long random sessions (the comparison
+#           with the plain forms, the rules after every tick and event)
+#   e2e     the real game in a private X server, and its installation
+#           (cmake/E2E.cmake)
+#   assets  the committed sprite sheets against the art (cmake/Assets.cmake)
+#   fuzz    the fuzz targets over their seed corpus (cmake/Fuzz.cmake)
+#   bench   one short run of each benchmark program (cmake/Bench.cmake)
+if(NOT KORVANE_TESTS)
+  return()
+endif()
+find_package(GTest REQUIRED)
+
+file(GLOB KORVANE_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
+add_executable(korvane_tests ${KORVANE_TEST_SOURCES})
+target_include_directories(korvane_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(korvane_tests PRIVATE app GTest::gtest GTest::gtest_main)
+# The tests start the runner as a program of its own. In a cross build they
+# start it through the emulator, by a small script standing in its place.
+set(KORVANE_HEADLESS_FOR_TESTS "$<TARGET_FILE:korvane-headless>")
+if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+  set(KORVANE_HEADLESS_FOR_TESTS ${CMAKE_BINARY_DIR}/korvane-headless-emulated)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+  file(GENERATE OUTPUT ${KORVANE_HEADLESS_FOR_TESTS}
+    CONTENT "#!/bin/sh\nexec ${emulator} '$<TARGET_FILE:korvane-headless>' \"$@\"\n"
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
+target_compile_definitions(korvane_tests PRIVATE
+  KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  KORVANE_HEADLESS="${KORVANE_HEADLESS_FOR_TESTS}"
+  KORVANE_VERSION="${PROJECT_VERSION}")
+add_dependencies(korvane_tests korvane-headless)
+
+include(GoogleTest)
+set(KORVANE_SLOW_TESTS "Equivalence.*:Seeds/*")
+gtest_discover_tests(korvane_tests TEST_FILTER "-${KORVANE_SLOW_TESTS}"
+                     DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+gtest_discover_tests(korvane_tests TEST_FILTER "${KORVANE_SLOW_TESTS}"
+                     DISCOVERY_TIMEOUT 60 PROPERTIES LABELS slow)
+
+if(KORVANE_WINDOW)
+  include(cmake/E2E.cmake)
+endif()
