@@ -7,8 +7,10 @@
 #   scripts/compare-builds.sh [LEG...]     build, test and compare these legs
 #                                          (default: dev clang O0 aarch64)
 #   scripts/compare-builds.sh --outputs REFERENCE_DIR OTHER_DIR NAME
-#                                          only compare two folders that
-#                                          scripts/play-scripts.sh left
+#                                          only compare two folders laid out
+#                                          as build/compare/LEG, one folder a
+#                                          set that scripts/play-scripts.sh
+#                                          left (scripts/, recordings/)
 #
 # The reference is the release preset (build/release). The legs are presets
 # of CMakePresets.json, each in build/LEG:
@@ -18,10 +20,12 @@
 #   aarch64  g++ for 64-bit ARM at the release level, run under qemu-user;
 #            skipped, with one line saying why, on a machine without the
 #            cross compiler, the arm64 libraries or qemu-user
-# clang, O0 and aarch64 leave the window out; each builds the runner and the
-# test suite and runs its test preset before playing the scripts.
+# clang, O0 and aarch64 leave the window out. clang and O0 build the runner
+# and the test suite and run their test preset before playing the scripts;
+# aarch64 builds only the runner, and with KORVANE_ARM_TESTS=1 the test suite
+# too, which it runs under qemu (all but the long random sessions).
 #
-# Everything played lands in build/compare/. A difference prints one line
+# Everything played lands in build/compare/LEG/SET (SET: scripts, recordings). A difference prints one line
 # naming the build, the script, the script's line and the first field (the
 # dump's key and index) or pixel (x, y) that differs, and the status is 1.
 set -euo pipefail
@@ -30,16 +34,14 @@ root=$PWD
 jobs=$(nproc)
 say() { echo "compare-builds: $*"; }
 
-shopt -s nullglob
-scripts=(tests/scripts/*.txt tests/recordings/*.txt)
-shopt -u nullglob
-if [ -n "${KORVANE_SCRIPTS:-}" ]; then read -r -a scripts <<<"$KORVANE_SCRIPTS"; fi
-dupes=$(for s in "${scripts[@]}"; do basename "$s" .txt; done | sort | uniq -d)
-if [ -n "$dupes" ]; then
-    say "two scripts share the name $dupes; their outputs would overwrite each other" >&2
-    exit 2
-fi
-export KORVANE_SCRIPTS="${scripts[*]}"
+# The sets of scripts, each played into a folder of its own (a recording
+# may share its name with the script it was made from).
+sets=()
+for dir in tests/scripts tests/recordings; do
+    if compgen -G "$dir/*.txt" >/dev/null; then sets+=("$dir"); fi
+done
+count=0
+for set in "${sets[@]}"; do files=("$set"/*.txt); count=$((count + ${#files[@]})); done
 
 # ccache, where there is one, shared between clones: paths inside the tree
 # are hashed relative to it.
@@ -55,9 +57,26 @@ cmake --preset release "${launcher[@]}" >/dev/null
 cmake --build build/release -j"$jobs" --target korvane-headless korvane-compare >/dev/null
 compare=$root/build/release/korvane-compare
 
+# Plays every set with a runner: play RUNNER OUTDIR [WRAPPER...]
+play() {
+    local runner=$1 dir=$2 set; shift 2
+    for set in "${sets[@]}"; do
+        KORVANE_SCRIPTS="$(echo "$set"/*.txt)" scripts/play-scripts.sh "$runner" "$dir/$(basename "$set")" "$@" || return 1
+    done
+}
+# Compares every set: compare NAME REFERENCE_DIR OTHER_DIR
+compare() {
+    local status=0 set
+    for set in "${sets[@]}"; do
+        "$compare" "$1" "$2/$(basename "$set")" "$3/$(basename "$set")" "$set"/*.txt || status=1
+    done
+    return $status
+}
+
 if [ "${1:-}" = "--outputs" ]; then
     [ $# -eq 4 ] || { echo "usage: $0 --outputs REFERENCE_DIR OTHER_DIR NAME" >&2; exit 2; }
-    exec "$compare" "$4" "$2" "$3" "${scripts[@]}"
+    compare "$4" "$2" "$3"
+    exit
 fi
 
 legs=("$@")
@@ -83,8 +102,8 @@ done
 
 out=build/compare
 rm -rf "$out"; mkdir -p "$out"
-scripts/play-scripts.sh build/release/korvane-headless "$out/release"
-say "release: built and ${#scripts[@]} scripts played in $((SECONDS - start)) s"
+play build/release/korvane-headless "$out/release"
+say "release: built and $count scripts played in $((SECONDS - start)) s"
 
 failed=()
 for leg in "${legs[@]}"; do
@@ -102,6 +121,12 @@ for leg in "${legs[@]}"; do
         [ -f build/dev/CMakeCache.txt ] || cmake --preset dev "${launcher[@]}" >/dev/null
         cmake --build build/dev -j"$jobs" --target korvane-headless >"$log" 2>&1 && step=
         built=$((SECONDS - start))
+    elif [ "$leg" = aarch64 ] && [ -z "${KORVANE_ARM_TESTS:-}" ]; then
+        # Building and emulating the test suite for ARM would double the
+        # whole comparison's time; the runner alone shows the game.
+        cmake --preset aarch64 "${launcher[@]}" >"$log" 2>&1 &&
+            cmake --build build/aarch64 -j"$jobs" --target korvane-headless >>"$log" 2>&1 && step=
+        built=$((SECONDS - start))
     elif cmake --preset "$leg" "${launcher[@]}" >"$log" 2>&1 &&
          cmake --build --preset "$leg" -j"$jobs" >>"$log" 2>&1; then
         built=$((SECONDS - start))
@@ -117,13 +142,13 @@ for leg in "${legs[@]}"; do
     start=$SECONDS
     wrap=()
     if [ "$leg" = aarch64 ]; then wrap=("$(command -v qemu-aarch64 || command -v qemu-aarch64-static)"); fi
-    if ! scripts/play-scripts.sh "build/$leg/korvane-headless" "$out/$leg" "${wrap[@]}"; then
+    if ! play "build/$leg/korvane-headless" "$out/$leg" "${wrap[@]}"; then
         say "$leg: a script did not play to its end" >&2; failed+=("$leg"); continue
     fi
-    if ! "$compare" "$leg" "$out/release" "$out/$leg" "${scripts[@]}" >&2; then
+    if ! compare "$leg" "$out/release" "$out/$leg" >&2; then
         failed+=("$leg"); continue
     fi
-    say "$leg: the same as the release build on ${#scripts[@]} scripts" \
+    say "$leg: the same as the release build on $count scripts" \
         "(built in $built s, tests in $tested s, played in $((SECONDS - start)) s)"
 done
 

@@ -27,7 +27,7 @@ KORVANE_SCRIPTS="$tmp/session.txt" "$root/scripts/play-scripts.sh" "$runner" "$t
 fails=0
 check() {  # NAME EXPECTED_STATUS EXPECTED_MESSAGE
     local got status=0
-    got=$("${emulator[@]}" "$compare" altered "$tmp/a" "$tmp/$1" "$tmp/session.txt" 2>&1) || status=$?
+    got=$(cd "$tmp" && "${emulator[@]}" "$compare" altered a "$1" session.txt 2>&1) || status=$?
     if [ "$status" -ne "$2" ] || [ "$got" != "$3" ]; then
         echo "$1: expected status $2 and"; echo "  $3"; echo "got status $status and"; echo "  $got"
         fails=1
@@ -49,7 +49,7 @@ png=$tmp/frame/session/opening.png
 offset=$(( $(stat -c %s "$png") / 2 ))
 byte=$(od -An -tu1 -j"$offset" -N1 "$png" | tr -d ' ')
 printf "$(printf '\\%03o' $(( (byte + 1) % 256 )))" | dd of="$png" bs=1 seek="$offset" conv=notrunc status=none
-got=$("${emulator[@]}" "$compare" altered "$tmp/a" "$tmp/frame" "$tmp/session.txt" 2>&1) && { echo "frame: passed"; fails=1; }
+got=$(cd "$tmp" && "${emulator[@]}" "$compare" altered a frame session.txt 2>&1) && { echo "frame: passed"; fails=1; }
 case $got in
     "altered: session.txt line 5 (frame opening.png): not readable as a picture ("*"); first difference: byte $offset") ;;
     *) echo "frame: unexpected message: $got"; fails=1 ;;

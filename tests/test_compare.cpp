@@ -132,11 +132,11 @@ TEST_F(CompareFiles, NamesTheScriptLineOfEachDifference) {
     Png("arm/game/first.png", 3, 3, other);
     EXPECT_EQ(CompareOutputs("arm", (dir_ / "ref").string(), (dir_ / "arm").string(), {script}),
               (std::vector<std::string>{
-                  R"(arm: game.txt line 7 (hash): column 21: "hash 00000000000000aa" vs "hash 00000000000000ab")",
-                  "arm: game.txt line 6 (frame first.png): pixel (0, 0): #00070e vs #80070e"}));
+                  "arm: " + script + R"( line 7 (hash): column 21: "hash 00000000000000aa" vs "hash 00000000000000ab")",
+                  "arm: " + script + " line 6 (frame first.png): pixel (0, 0): #00070e vs #80070e"}));
 
     EXPECT_EQ(CompareOutputs("arm", (dir_ / "ref").string(), (dir_ / "none").string(), {script}),
-              (std::vector<std::string>{"arm: game.txt: no output in " + (dir_ / "none/game").string()}));
+              (std::vector<std::string>{"arm: " + script + ": no output in " + (dir_ / "none/game").string()}));
 }
 
 }  // namespace

@@ -208,7 +208,10 @@ std::optional<std::string> FirstTextDifference(const std::string& a, const std::
     const size_t column = static_cast<size_t>(ia - a.begin());
     auto around = [column](const std::string& s) {
         const size_t from = column < 20 ? 0 : column - 20;
-        return "\"" + s.substr(from, 40) + "\"";
+        std::string quoted(1, '"');
+        quoted.append(s, std::min(from, s.size()), 40);
+        quoted.push_back('"');
+        return quoted;
     };
     return "column " + std::to_string(column + 1) + ": " + around(a) + " vs " + around(b);
 }
@@ -239,7 +242,7 @@ std::vector<std::string> CompareOutputs(const std::string& build, const std::str
     std::vector<std::string> messages;
     for (const std::string& script : scripts) {
         const std::string name = fs::path(script).stem().string();
-        const std::string file = fs::path(script).filename().string();
+        const std::string& file = script;  // as given, to tell sets apart
         const fs::path ref = fs::path(referenceDir) / name, other = fs::path(otherDir) / name;
         auto say = [&](const std::string& where, const std::string& what) {
             messages.push_back(build + ": " + file + (where.empty() ? "" : " " + where) + ": " + what);

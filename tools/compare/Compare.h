@@ -20,7 +20,7 @@ std::optional<std::string> FirstPngDifference(const std::string& pathA, const st
 
 // Compares the folders that scripts/play-scripts.sh left for two builds
 // (one folder a script: stdout and the frames). Each message names the build,
-// the script, the script's line that printed or drew what differs, and the
+// the script as given in scripts, the script's line that printed or drew what differs, and the
 // first field or pixel; an empty list means byte for byte the same.
 std::vector<std::string> CompareOutputs(const std::string& build, const std::string& referenceDir,
                                         const std::string& otherDir,
