@@ -65,8 +65,10 @@ void Recorder::Tick(const TForm1& form) {
         int error = errno;
         // Put back the line as it was (those bytes had their place on the
         // disk already), or at worst end the file before it.
-        if (::ftruncate(fd_, runAt_) == 0 && !runLine_.empty() && WriteAt(runAt_, runLine_))
-            (void)::ftruncate(fd_, runAt_ + off_t(runLine_.size()));
+        // Nothing more can be done should the file refuse that too.
+        if (::ftruncate(fd_, runAt_) == 0 && !runLine_.empty() && WriteAt(runAt_, runLine_) &&
+            ::ftruncate(fd_, runAt_ + off_t(runLine_.size())) != 0) {
+        }
         Fail(error);
         return;
     }
@@ -103,7 +105,9 @@ void Recorder::Append(const std::string& line) {
     run_ = 0;
     if (!WriteAt(end_, line)) {
         int error = errno;
-        (void)::ftruncate(fd_, end_);  // no half line at the end
+        if (::ftruncate(fd_, end_) != 0) {
+            // no half line at the end, where the file allows it
+        }
         Fail(error);
         return;
     }

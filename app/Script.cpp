@@ -4,11 +4,13 @@
 #include <charconv>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
 #include "app/RecordingClientArea.h"
+#include "view/MapView.h"
 #include "view/Png.h"
 
 namespace {
@@ -211,14 +213,45 @@ struct Session {
     const ScriptOptions& options;
     int64_t ticks = 0;  // run so far
 
+    // What the surface shows against what a frame would show now. With
+    // PaintOnlyForFrames the picture of the last tick is painted when a frame
+    // needs it: from the World itself while no event came after that tick,
+    // else from a copy taken before the first such event.
+    enum class Picture { Shown, OfTheWorld, OfTheCopy, Blank };
+    Picture picture = Picture::Shown;
+    World copy{};
+
     void Ticks(int32_t n) {
         int64_t run = n;
         if (options.MaxTicks >= 0) run = std::min(run, std::max<int64_t>(0, options.MaxTicks - ticks));
         for (int64_t i = 0; i < run; i++) {
             ticks++;
-            form.Timer1Timer();
+            if (options.PaintOnlyForFrames) {
+                if (form.world.Running) form.SimulateTick();
+                picture = Picture::OfTheWorld;
+            } else {
+                form.Timer1Timer();
+                picture = Picture::Shown;
+            }
             if (options.AfterEach) options.AfterEach(form.world, true);
         }
+    }
+    // Before a mouse or key handler runs.
+    void BeforeEvent() {
+        if (picture != Picture::OfTheWorld) return;
+        copy = form.world;
+        picture = Picture::OfTheCopy;
+    }
+    // The surface as the window would show it now.
+    const Canvas& Frame() {
+        if (picture == Picture::OfTheWorld) form.PaintFrame();
+        if (picture == Picture::OfTheCopy) PaintFrame(copy, form.Image1, form.ImageList1, form.ImageList2);
+        if (picture == Picture::Blank) {  // black, as a new surface; the painting sets every colour it uses
+            form.Image1.SetBrushColor({0, 0, 0});
+            form.Image1.FillRect(0, 0, Canvas::Width, Canvas::Height);
+        }
+        picture = Picture::Shown;
+        return form.Image1;
     }
 };
 
@@ -238,17 +271,23 @@ Stop RunCommand(Session& session, const ScriptCommand& c) {
     case ScriptCommand::Move:
     case ScriptCommand::Up:
     case ScriptCommand::Key:
+        session.BeforeEvent();
         SendEvent(form, c.op, c.x, c.y);
         if (session.options.AfterEach) session.options.AfterEach(form.world, false);
         break;
     case ScriptCommand::Dump: session.out << DumpWorld(form.world) << '\n'; break;
     case ScriptCommand::Frame: {
         std::string error;
-        bool written = session.options.WriteFrame
-                           ? session.options.WriteFrame(form.Image1, c.path, error)
-                           : WritePngFile(c.path, PngPixels{form.Image1.Pixels(), Canvas::Width, Canvas::Height, PngFormat::Rgb},
-                                          error);
-        if (!written) return {2, error.empty() ? "cannot write " + Quote(c.path) : error};
+        const Canvas& picture = session.Frame();
+        if (session.options.WriteFrame) {
+            if (!session.options.WriteFrame(picture, c.path, error))
+                return {2, error.empty() ? "cannot write " + Quote(c.path) : error};
+        } else {
+            std::vector<uint8_t> rgb(size_t(Canvas::Width) * Canvas::Height * 3);
+            picture.CopyRgb(rgb.data());
+            if (!SavePng(c.path, PngPixels{rgb.data(), Canvas::Width, Canvas::Height, PngFormat::Rgb}, error))
+                return {2, "cannot write " + Quote(c.path) + ": " + error};
+        }
         break;
     }
     case ScriptCommand::PrintHash: session.out << "hash " << HashText(StateHash(form)) << '\n'; break;
@@ -295,9 +334,11 @@ void SendEvent(TForm1& form, ScriptCommand::Op op, int32_t x, int32_t y) {
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options) {
     RecordingClientArea client;
-    TForm1 form(client, options.Assets ? *options.Assets : PictureAssets());
-    form.FormCreate();
+    std::optional<TForm1> own;
+    if (!options.Form) own.emplace(client, options.Assets ? *options.Assets : PictureAssets()).FormCreate();
+    TForm1& form = options.Form ? *options.Form : *own;
     Session session{form, out, options};
+    if (options.Form) session.picture = Session::Picture::Blank;
 
     ScriptCommand command;
     std::string error;

@@ -56,6 +56,16 @@ struct ScriptOptions {
     // The fonts and sprite lists of the session's window, for a caller that
     // runs many sessions and loads them once. Null: the window's own.
     const PictureAssets* Assets = nullptr;
+    // Paints the picture only when a `frame` line needs it, from the World
+    // as the last tick left it, instead of at the end of every tick: the same
+    // frames for a fraction of the work. The surface is then left as the
+    // last frame line left it, not as the last tick would.
+    bool PaintOnlyForFrames = false;
+    // The main window to run on instead of a new one, for callers that run
+    // many scripts: its World and random source must be as FormCreate leaves
+    // them. A surface left from an earlier run is cleared before a frame
+    // shows it.
+    TForm1* Form = nullptr;
 };
 
 // Runs the script against a main window made as the program makes it (World

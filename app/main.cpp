@@ -65,7 +65,7 @@ private:
 class Presenter {
 public:
     Presenter(SDL_Window* window, int32_t scale)
-        : window_(window), scale_(scale), shown_(size_t(Canvas::Width) * Canvas::Height * 3) {}
+        : window_(window), scale_(scale), shown_(size_t(Canvas::Width) * Canvas::Height) {}
 
     void ShowWhole() { whole_ = true; }
 
@@ -86,33 +86,33 @@ public:
             screen_ = screen;
             whole_ = true;
         }
-        const uint8_t* now = image.Pixels();
+        const uint32_t* now = image.Pixels();
         if (whole_) {
             // Should the window be larger for a moment (between a resize
             // and the next tick), the rest of it is black.
             if (screen->w > Canvas::Width * scale_ || screen->h > Canvas::Height * scale_)
                 SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-            std::memcpy(shown_.data(), now, shown_.size());
+            std::memcpy(shown_.data(), now, shown_.size() * 4);
             Copy(screen, 0, 0, Canvas::Width, Canvas::Height);
             SDL_UpdateWindowSurface(window_);
             whole_ = false;
             return;
         }
         rects_.clear();
-        constexpr int32_t Stride = Canvas::Width * 3, TileBytes = Tile * 3;
+        constexpr int32_t Stride = Canvas::Width;
         constexpr int32_t Columns = (Canvas::Width + Tile - 1) / Tile;
         static_assert(Columns <= 32, "a band's changed tiles are one 32-bit mask");
         for (int32_t top = 0; top < Canvas::Height; top += Tile) {
             const int32_t bottom = std::min(top + Tile, Canvas::Height);
             uint32_t changed = 0;
             for (int32_t y = top; y < bottom; y++) {
-                const uint8_t* a = now + y * Stride;
-                const uint8_t* b = shown_.data() + y * Stride;
-                if (std::memcmp(a, b, Stride) == 0) continue;
+                const uint32_t* a = now + y * Stride;
+                const uint32_t* b = shown_.data() + y * Stride;
+                if (std::memcmp(a, b, Stride * 4) == 0) continue;
                 for (int32_t c = 0; c < Columns; c++) {
                     if (changed & (1u << c)) continue;
-                    const int32_t bytes = std::min(TileBytes, Stride - c * TileBytes);
-                    if (std::memcmp(a + c * TileBytes, b + c * TileBytes, bytes) != 0) changed |= 1u << c;
+                    const int32_t words = std::min(Tile, Stride - c * Tile);
+                    if (std::memcmp(a + c * Tile, b + c * Tile, size_t(words) * 4) != 0) changed |= 1u << c;
                 }
             }
             // Runs of changed tiles side by side go as one rectangle.
@@ -125,7 +125,7 @@ public:
                 while (end < Columns && (changed & (1u << end))) end++;
                 const int32_t left = c * Tile, right = std::min(end * Tile, Canvas::Width);
                 for (int32_t y = top; y < bottom; y++)
-                    std::memcpy(shown_.data() + y * Stride + left * 3, now + y * Stride + left * 3, (right - left) * 3);
+                    std::memcpy(shown_.data() + y * Stride + left, now + y * Stride + left, size_t(right - left) * 4);
                 Copy(screen, left, top, right, bottom);
                 rects_.push_back(SDL_Rect{left * scale_, top * scale_, (right - left) * scale_, (bottom - top) * scale_});
                 c = end;
@@ -147,23 +147,28 @@ private:
         if (left >= right || top >= bottom) return;
         if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
         const SDL_PixelFormat* f = screen->format;
+        // The window's own format is nearly always the surface's: 0x00RRGGBB
+        // words (with an opaque alpha where the window has one).
         const bool xrgb = f->format == SDL_PIXELFORMAT_RGB888 || f->format == SDL_PIXELFORMAT_ARGB8888;
+        const uint32_t alpha = f->format == SDL_PIXELFORMAT_ARGB8888 ? 0xff000000u : 0;
         const int32_t bpp = f->BytesPerPixel;
         const int32_t x0 = left * n, x1 = std::min(right * n, screen->w);
         for (int32_t y = top; y < bottom; y++) {
-            const uint8_t* src = shown_.data() + (size_t(y) * Canvas::Width + left) * 3;
+            const uint32_t* src = shown_.data() + size_t(y) * Canvas::Width + left;
             const int32_t sy = y * n;
             auto* row = static_cast<uint8_t*>(screen->pixels) + size_t(sy) * screen->pitch;
-            if (xrgb) {
+            if (xrgb && n == 1 && alpha == 0) {  // the common case: a plain copy
+                std::memcpy(reinterpret_cast<uint32_t*>(row) + x0, src, size_t(x1 - x0) * 4);
+            } else if (xrgb) {
                 auto* out = reinterpret_cast<uint32_t*>(row) + x0;
                 for (int32_t x = x0, i = 0; x < x1; i++) {
-                    const uint32_t p = 0xff000000u | uint32_t(src[i * 3]) << 16 | uint32_t(src[i * 3 + 1]) << 8 | src[i * 3 + 2];
+                    const uint32_t p = src[i] | alpha;
                     for (int32_t k = 0; k < n && x < x1; k++, x++) *out++ = p;
                 }
             } else {
                 for (int32_t x = x0; x < x1; x++) {
-                    const uint8_t* s = src + (x / n - left) * 3;
-                    const Uint32 p = SDL_MapRGB(f, s[0], s[1], s[2]);
+                    const uint32_t s = src[x / n - left];
+                    const Uint32 p = SDL_MapRGB(f, uint8_t(s >> 16), uint8_t(s >> 8), uint8_t(s));
                     std::memcpy(row + size_t(x) * bpp, reinterpret_cast<const uint8_t*>(&p) +
                                 (SDL_BYTEORDER == SDL_BIG_ENDIAN ? 4 - bpp : 0), bpp);
                 }
@@ -180,7 +185,7 @@ private:
     int32_t scale_;
     bool whole_ = true;
     SDL_Surface* screen_ = nullptr;  // the window surface last drawn into
-    std::vector<uint8_t> shown_;     // the picture as last sent, RGB rows top first
+    std::vector<uint32_t> shown_;    // the picture as last sent, 0x00RRGGBB rows top first
     std::vector<SDL_Rect> rects_;
 };
 
@@ -279,18 +284,26 @@ int main(int argc, char** argv) {
         scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? AutoScale(usable.w, usable.h) : 1;
     }
 
-    // The sheets (decoded as the main window is made) and the font, before
-    // the window shows, so that no tick waits for them.
-    WindowClientArea client(scale);
-    TForm1 Form1(client);
-    Form1.LoadAssets();
-
     SDL_Window* window = SDL_CreateWindow(Caption, WindowX, WindowY, ClientWidth * scale, ClientHeight * scale,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                                          SDL_WINDOW_RESIZABLE);
     if (!window) return Fail("cannot create the window");
-    client.Attach(window);
     void* xdisplay = XDisplayOf(window);
     if (xdisplay) HoldKeymapChanges(xdisplay);
+    SDL_StartTextInput();
+
+    // The ticks fall due every 50 ms from the window's creation, on deadlines
+    // counted from that moment, so they keep their rhythm whatever each one
+    // costs. Ticks that fell due during a stall are merged into one, and the
+    // next comes on the same rhythm.
+    Clock::time_point next = Clock::now() + TickPeriod;
+
+    // The sheets (decoded as the main window is made) and the font are
+    // loaded while the first tick is still to come, so that it paints at
+    // once and no tick ever waits for them.
+    WindowClientArea client(scale);
+    client.Attach(window);
+    TForm1 Form1(client);
+    Form1.LoadAssets();
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, IconSize, IconSize, 32, SDL_PIXELFORMAT_RGBA32)) {
         DrawIcon(Form1.ImageList2, IconSize, static_cast<uint8_t*>(icon->pixels), icon->pitch);
         SDL_SetWindowIcon(window, icon);
@@ -299,19 +312,11 @@ int main(int argc, char** argv) {
     Form1.FormCreate();
     GameDriver game(Form1, recorder.Recording() ? &recorder : nullptr, std::move(replay), std::cout, std::cerr);
     game.Start();
-
-    Presenter presenter(window, scale);
-    SDL_StartTextInput();
-    SDL_ShowWindow(window);
     unplayed.played = true;
+    Presenter presenter(window, scale);
     presenter.Present(Form1.Image1);
 
-    // The ticks fall due every 50 ms from the window's showing, on deadlines
-    // counted from that moment, so they keep their rhythm whatever each one
-    // costs. Ticks that fell due during a stall are merged into one, and the
-    // next comes on the same rhythm.
     Dispatch to{game, scale};
-    Clock::time_point next = Clock::now() + TickPeriod;
     for (;;) {
         Clock::time_point now = Clock::now();
         if (now >= next) {

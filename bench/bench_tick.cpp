@@ -7,12 +7,22 @@
 //   DenseFootmen  all 290 slots living, nobody able to step (21 ticks);
 //   DenseBattle   all 290 slots living, both sides mixed (21 ticks).
 // Each iteration restores the starting state untimed and times only the
-// ticks; the reported time is per tick. Sim is phases 1 to 10, Paint is
+// ticks; the reported time is per tick.
+//
+// Also, in the window's rhythm: consecutive ticks of the opening (1 - 100)
+// and of the first fight (265 - 420) with a sleep of 50 ms before each, as
+// the window has them, so that what cold caches cost is in the figure; the
+// same ticks without the sleeps beside them. And the painting of the
+// opening's picture against a memset of the 530 x 340 x 4 bytes of the
+// surface, timed turn about in the same iterations. Sim is phases 1 to 10, Paint is
 // PaintFrame alone (timed inside the same ticks), Tick is the whole GameTick,
 // and Phase/<name> times one simulation phase inside whole simulated ticks.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <thread>
 #include <functional>
 #include <string>
 #include <vector>
@@ -174,6 +184,76 @@ void BM_Restore(benchmark::State& st) {
     }
 }
 
+// Ticks first..last of the game without input, each after a sleep of
+// `sleep` (untimed); the ticks before `first` run unslept and untimed. The
+// time reported is the mean of a tick; the counters split it into the
+// simulation and the painting, and give the slowest tick.
+void BM_Rhythm(benchmark::State& st, int32_t first, int32_t last, std::chrono::milliseconds sleep) {
+    RecordingClientArea client;
+    TForm1 form(client);
+    double sim = 0, paint = 0, slowest = 0;
+    int64_t ticks = 0;
+    for (auto _ : st) {
+        Restore(form, OpeningState());
+        for (int32_t t = 1; t < first; t++) form.GameTick();
+        double spent = 0;
+        for (int32_t t = first; t <= last; t++) {
+            if (sleep.count() > 0) std::this_thread::sleep_for(sleep);
+            auto t0 = Clock::now();
+            form.SimulateTick();
+            auto t1 = Clock::now();
+            form.PaintFrame();
+            auto t2 = Clock::now();
+            sim += Seconds(t0, t1), paint += Seconds(t1, t2);
+            slowest = std::max(slowest, Seconds(t0, t2));
+            spent += Seconds(t0, t2);
+            ticks++;
+        }
+        benchmark::DoNotOptimize(form.Image1.Pixels());
+        st.SetIterationTime(spent / (last - first + 1));
+    }
+    st.counters["sim_us"] = sim / double(ticks) * 1e6;
+    st.counters["paint_us"] = paint / double(ticks) * 1e6;
+    st.counters["slowest_us"] = slowest * 1e6;
+    st.counters["budget_%"] = (sim + paint) / double(ticks) / TickBudget * 100;
+}
+
+// The picture of the opening (after its first simulated tick) painted again
+// and again, against writing the same number of bytes as the surface holds
+// with memset: in each iteration fifty of one, then fifty of the other, so
+// that both see the same machine and each finds its own bytes in the cache.
+void BM_PaintAgainstMemset(benchmark::State& st) {
+    constexpr int Batch = 50;
+    RecordingClientArea client;
+    TForm1 form(client);
+    Restore(form, OpeningState());
+    form.SimulateTick();
+    std::vector<uint8_t> bytes(size_t(Canvas::Width) * Canvas::Height * 4);
+    double paint = 0, fill = 0;
+    int value = 0;
+    for (auto _ : st) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < Batch; i++) {
+            form.PaintFrame();
+            benchmark::ClobberMemory();
+        }
+        auto t1 = Clock::now();
+        for (int i = 0; i < Batch; i++) {
+            std::memset(bytes.data(), value++ & 0xff, bytes.size());
+            benchmark::ClobberMemory();
+        }
+        auto t2 = Clock::now();
+        paint += Seconds(t0, t1) / Batch, fill += Seconds(t1, t2) / Batch;
+        st.SetIterationTime(Seconds(t0, t1) / Batch);
+    }
+    benchmark::DoNotOptimize(bytes.data());
+    const double n = double(st.iterations());
+    st.counters["paint_us"] = paint / n * 1e6;
+    st.counters["memset_us"] = fill / n * 1e6;
+    st.counters["paint/memset"] = paint / fill;
+    st.counters["memset_bytes"] = double(bytes.size());
+}
+
 void RegisterAll() {
     for (const Scenario& sc : Scenarios) {
         std::string n = sc.name;
@@ -197,6 +277,18 @@ void RegisterAll() {
     benchmark::RegisterBenchmark("WholeGame6000/Painted", BM_WholeGame, true)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WholeGame6000/Unpainted", BM_WholeGame, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RestoreState", BM_Restore)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("PaintAgainstMemset/Opening", BM_PaintAgainstMemset)
+        ->UseManualTime()->MinTime(0.01)->Unit(benchmark::kMicrosecond);
+    // One pass each: 100 and 156 ticks, five and eight seconds with the sleeps.
+    using std::chrono::milliseconds;
+    benchmark::RegisterBenchmark("Rhythm/Opening1-100/Sleep50ms", BM_Rhythm, 1, 100, milliseconds(50))
+        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Rhythm/Opening1-100/NoSleep", BM_Rhythm, 1, 100, milliseconds(0))
+        ->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Rhythm/Fight265-420/Sleep50ms", BM_Rhythm, 265, 420, milliseconds(50))
+        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Rhythm/Fight265-420/NoSleep", BM_Rhythm, 265, 420, milliseconds(0))
+        ->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 // Prints a checksum of the last World (and of all on the way, for frames), so
 // that nothing is optimised away and two builds can be compared.
 #include <cstdio>
+#include <vector>
 #include <cstdlib>
 #include <string_view>
 
@@ -62,10 +63,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (mode != "frames") Restore(form, start);
+        // The picture as RGB bytes, whatever the surface keeps, so that the
+        // sums of two builds compare.
+        std::vector<uint8_t> rgb(size_t(Canvas::Width) * Canvas::Height * 3);
         for (long i = 0; i < ticks; i++) {
             form.GameTick();
             all = Checksum(&form.world, sizeof(World), all);
-            all = Checksum(form.Image1.Pixels(), size_t(Canvas::Width) * Canvas::Height * 3, all);
+            form.Image1.CopyRgb(rgb.data());
+            all = Checksum(rgb.data(), rgb.size(), all);
         }
     } else {
         std::fprintf(stderr, "unknown mode '%s'\n", argv[1]);

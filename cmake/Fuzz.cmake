@@ -17,9 +17,13 @@ foreach(name script input)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE app)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  # The target's own code, the checks of the World above all, is the
+  # harness and not what is fuzzed: without coverage and address checks it
+  # costs less, and it does not count its own branches as new ground. The
+  # game's code it calls keeps both.
+  target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link -fno-sanitize=address)
   add_test(NAME fuzz.${name}.corpus
            COMMAND ${target} -runs=0 ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   set_tests_properties(fuzz.${name}.corpus PROPERTIES LABELS fuzz
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endforeach()
-target_compile_options(korvane_fuzz_input PRIVATE -fno-sanitize-coverage=trace-cmp)

@@ -4,8 +4,10 @@
 //
 // Painting a frame costs ten times the rest of a tick under the sanitizers
 // and never writes the World (it reads it as const), so the ticks here run
-// the simulation phases alone, and the picture is painted once after each
-// run of ticks and at the end, from whatever state the input reached.
+// the simulation phases alone, and the whole picture is painted once, at the
+// end, from whatever state the input reached; the one part of it that mouse
+// events place, the drag rectangle, is drawn after each of them. Every input
+// plays on one main window, set to its starting point first.
 //
 // The bytes: the first picks the starting point; the rest are the player's
 // choices, each a choice among up to 256 one byte, among more two or four,
@@ -15,6 +17,7 @@
 
 #include "fuzz/FuzzCommon.h"
 #include "tests/RandomPlayer.h"
+#include "view/MapView.h"
 
 namespace {
 
@@ -93,11 +96,17 @@ const TForm1& Start(size_t which) {
     return *forms[which];
 }
 
-// One window started from a starting point, every tick and event checked.
+// The window every input plays on.
+TForm1& Window() {
+    static RecordingClientArea client;
+    static TForm1 window(client, SharedAssets());
+    return window;
+}
+
+// The window set to a starting point, every tick and event checked.
 class CheckedWindow final : public Table {
 public:
-    CheckedWindow(const TForm1& start, const ByteChoices& bytes)
-        : form_(client_, SharedAssets()), bytes_(bytes) {
+    CheckedWindow(const TForm1& start, const ByteChoices& bytes) : form_(Window()), bytes_(bytes) {
         form_.world = start.world;
         form_.Random = start.Random;
         watch_.emplace(form_.world);
@@ -106,7 +115,7 @@ public:
 
     const World& Look() const override { return form_.world; }
     bool Over() const override { return bytes_.Empty(); }
-    // The ticks within the budget, and the picture after them.
+    // The ticks within the budget.
     void Ticks(int32_t n) override {
         if (ticks_ >= MaxTicks) return;
         for (int32_t i = 0; i < n && ticks_ < MaxTicks; i++, ticks_++) {
@@ -114,19 +123,18 @@ public:
             Checked().Ticks++;
             Require(watch_->AfterTick(form_.world));
         }
-        form_.PaintFrame();
     }
     void Down(int32_t x, int32_t y) override {
         form_.Image1MouseDown(x, y);
-        AfterEvent();
+        AfterMouse();
     }
     void Move(int32_t x, int32_t y) override {
         form_.Image1MouseMove(x, y);
-        AfterEvent();
+        AfterMouse();
     }
     void Up(int32_t x, int32_t y) override {
         form_.Image1MouseUp(x, y);
-        AfterEvent();
+        AfterMouse();
     }
     void Key(char key) override {
         form_.FormKeyPress(key);
@@ -138,8 +146,11 @@ private:
         Checked().Events++;
         Require(watch_->AfterEvent(form_.world));
     }
-    RecordingClientArea client_;
-    TForm1 form_;
+    void AfterMouse() {
+        AfterEvent();
+        PaintDragBox(form_.world, form_.Image1);
+    }
+    TForm1& form_;
     const ByteChoices& bytes_;
     std::optional<WorldWatch> watch_;
     int64_t ticks_ = 0;

@@ -6,7 +6,8 @@
 // player, given to two windows alike, compare the whole World after every
 // tick. The
 // canvas fills, lines and sprites are stored many pixels at a time; they are
-// compared with plain pixel-by-pixel forms on random operations.
+// compared with plain pixel-by-pixel forms on random operations, and the
+// picture of every tick of the sessions with one painted phase by phase.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,8 +21,36 @@
 #include "sim/Sim.h"
 #include "tests/PlainTick.h"
 #include "tests/RandomPlayer.h"
+#include "view/MapView.h"
+#include "view/Panel.h"
 
 namespace {
+
+// The frame phase by phase, each over the whole surface, the fog square by
+// square: the frame of the game leaves out what the fog will cover.
+void PlainPaintFrame(TForm1& f) {
+    const World& w = f.world;
+    Canvas& c = f.Image1;
+    PaintGround(w, c);
+    PaintUnits(w, c, f.ImageList1, f.ImageList2);
+    PaintPanel(w, c);
+    for (int32_t i = 0; i < FogCellCount; i++) {
+        if (!w.Fogged[i]) continue;
+        c.SetPenColor(FogBlack);
+        c.SetBrushColor(FogBlack);
+        c.Rectangle(w.FogX[i], w.FogY[i], w.FogX[i] + w.CellSize, w.FogY[i] + w.CellSize);
+    }
+    PaintDragBox(w, c);
+}
+
+// The first pixel at which two pictures differ, or an empty string.
+std::string PictureDifference(const Canvas& a, const Canvas& b) {
+    for (int32_t y = 0; y < Canvas::Height; y++)
+        for (int32_t x = 0; x < Canvas::Width; x++)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return " the picture at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return "";
+}
 
 // ---- Comparing two Worlds, field by field -------------------------------------
 
@@ -69,8 +98,14 @@ struct Pair final : Table {
         for (int32_t i = 0; i < n && !Over(); i++) {
             tick++;
             fast.Timer1Timer();
-            if (plain.world.Running) PlainSimulation(plain.world, plain.Random);
+            if (plain.world.Running) {
+                PlainSimulation(plain.world, plain.Random);
+                PlainPaintFrame(plain);
+            }
             std::string d = Differences(fast.world, plain.world);
+            if (d.empty() && std::memcmp(fast.Image1.Pixels(), plain.Image1.Pixels(),
+                                         size_t(Canvas::Width) * Canvas::Height * sizeof(uint32_t)) != 0)
+                d = PictureDifference(fast.Image1, plain.Image1);
             if (fast.Random.state != plain.Random.state) d += " random source";
             if (d.empty()) continue;
             ADD_FAILURE() << what << ", after tick " << tick << ":" << d;
@@ -192,20 +227,42 @@ TEST(Equivalence, StatesOffTheGrid) {
     }
 }
 
+// A fog square that does not lie on the map's squares is painted as it is,
+// and hides nothing below it from the painting: one such square on an
+// explored map (all other fog lifted), with a selected Footman half under
+// it, painted both ways.
+TEST(Equivalence, PictureWithAFogSquareOffTheGrid) {
+    struct Case {
+        int32_t x, y;
+    } cases[] = {{20, 7}, {7, 20}, {13, 13}, {-20, 0}, {-10, 40}, {330, 330}, {340, 0}, {320, 345}, {0, 0}};
+    for (const Case& c : cases) {
+        Pair p;
+        p.Both([&](TForm1& f) {
+            f.FormCreate();
+            for (int32_t i = 0; i < FogCellCount; i++) f.world.Fogged[i] = false;
+            f.world.FogX[5] = c.x, f.world.FogY[5] = c.y, f.world.Fogged[5] = true;
+            f.world.DrawX[0] = c.x, f.world.DrawY[0] = c.y + 1;
+            f.world.Selected[0] = true;
+        });
+        p.fast.PaintFrame();
+        PlainPaintFrame(p.plain);
+        EXPECT_EQ(PictureDifference(p.fast.Image1, p.plain.Image1), "") << "fog square at " << c.x << ", " << c.y;
+    }
+}
+
 // ---- The canvas, pixel by pixel ---------------------------------------------
 
 // The plain forms of the drawing operations, one pixel at a time.
 struct PlainSurface {
     static constexpr int32_t W = Canvas::Width, H = Canvas::Height;
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(W) * H * 3, 0);
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(W) * H, 0);
     Rgb brush{255, 255, 255}, pen{0, 0, 0};
     bool brushClear = false;
     int32_t penX = 0, penY = 0;
 
     void Plot(int64_t x, int64_t y, Rgb c) {
         if (x < 0 || y < 0 || x >= W || y >= H) return;
-        uint8_t* p = &pixels[(size_t(y) * W + size_t(x)) * 3];
-        p[0] = c.R, p[1] = c.G, p[2] = c.B;
+        pixels[size_t(y) * W + size_t(x)] = Xrgb(c);
     }
     // x0..x1 - 1 by y0..y1 - 1, the part on the surface.
     void Box(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Rgb c) {
@@ -279,7 +336,13 @@ int32_t RandomCoordinate(Dice& d, int32_t size) {
 TEST(Equivalence, CanvasOperationsAgainstPlainPixels) {
     Dice d(7);
     std::vector<SpriteList> sheets;
-    for (int32_t width : {1, 3, 7, 8, 9, 15, 16, 20, 23, 40}) sheets.push_back(RandomSheet(d, width, d.Between(1, 41), 3));
+    for (int32_t width : {1, 3, 7, 8, 9, 15, 16, 20, 23, 40}) {
+        // Each as loaded (drawn through its 32-bit words) and as made bare.
+        sheets.push_back(RandomSheet(d, width, d.Between(1, 41), 3));
+        SpriteList prepared = sheets.back();
+        PrepareForSurface(prepared);
+        sheets.push_back(prepared);
+    }
     Canvas fast;
     PlainSurface plain;
     for (int op = 0; op < 4000; op++) {
@@ -326,7 +389,7 @@ TEST(Equivalence, CanvasOperationsAgainstPlainPixels) {
             break;
         }
         }
-        if (std::memcmp(fast.Pixels(), plain.pixels.data(), plain.pixels.size()) != 0) {
+        if (std::memcmp(fast.Pixels(), plain.pixels.data(), plain.pixels.size() * sizeof(uint32_t)) != 0) {
             ADD_FAILURE() << "operation " << op << ", " << what << " (" << x0 << ", " << y0 << ") (" << x1 << ", "
                           << y1 << ")";
             return;

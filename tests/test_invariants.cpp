@@ -202,6 +202,67 @@ private:
     int64_t ticks_ = 0;
 };
 
+// The sessions below require each one to have trained; the player makes
+// sure of it by opening with a training. Its training act must start one at
+// an idle own Baraks with the gold for it, also with an order armed, which
+// its first click gives instead of selecting, and after a Baraks has fallen.
+TEST(RandomPlayerTraining, StartsATrainingWhateverTheWindowIsAt) {
+    struct Watched final : Table {
+        RecordingClientArea client;
+        TForm1 form{client};
+        std::optional<WorldWatch> watch;
+        std::string failure;
+        const World& Look() const override { return form.world; }
+        void Down(int32_t x, int32_t y) override { form.Image1MouseDown(x, y), Event(); }
+        void Move(int32_t x, int32_t y) override { form.Image1MouseMove(x, y), Event(); }
+        void Up(int32_t x, int32_t y) override { form.Image1MouseUp(x, y), Event(); }
+        void Key(char key) override { form.FormKeyPress(key), Event(); }
+        void Ticks(int32_t n) override {
+            for (int32_t i = 0; i < n; i++) form.SimulateTick(), Note(watch->AfterTick(form.world));
+        }
+        bool Over() const override { return false; }
+        void Event() { Note(watch->AfterEvent(form.world)); }
+        void Note(const std::string& e) {
+            if (failure.empty()) failure = e;
+        }
+    };
+    auto selectFootmen = [](TForm1& f) {
+        f.Image1MouseMove(0, 0), f.Image1MouseDown(0, 0);
+        f.Image1MouseMove(339, 19), f.Image1MouseUp(339, 19);
+    };
+    auto fellFirstBaraks = [](TForm1& f) {
+        for (int32_t s = 0; s < SlotCount; s++)
+            if (Living(f.world, s) && f.world.Kind[s] == Baraks) {
+                f.world.Life[s] = 0, f.world.State[s] = Dying, f.world.Animating[s] = true;
+                return;
+            }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TForm1&)> setUp;
+    };
+    const Case table[] = {
+        {"the opening", [](TForm1&) {}},
+        {"a move order armed", [&](TForm1& f) { selectFootmen(f), f.FormKeyPress('m'); }},
+        {"an attack order armed", [&](TForm1& f) { selectFootmen(f), f.FormKeyPress('a'); }},
+        {"a Baraks fallen", [&](TForm1& f) { fellFirstBaraks(f); }},
+        {"a Baraks fallen and an order armed",
+         [&](TForm1& f) { fellFirstBaraks(f), selectFootmen(f), f.FormKeyPress('m'); }},
+        {"a drag under way", [](TForm1& f) { f.Image1MouseMove(5, 5), f.Image1MouseDown(5, 5); }},
+    };
+    for (const Case& c : table)
+        for (uint64_t seed = 1; seed <= 40; seed++) {
+            Watched t;
+            t.form.FormCreate();
+            c.setUp(t.form);
+            t.watch.emplace(t.form.world);
+            Dice dice(seed);
+            RandomPlayer(dice).Train(t);
+            ASSERT_EQ(t.failure, "") << c.name << ", seed " << seed;
+            EXPECT_EQ(t.watch->TrainingsStarted, 1) << c.name << ", seed " << seed;
+        }
+}
+
 // Eight sessions of a thousand ticks keep the suite quick; for a long run
 // set KORVANE_SESSIONS and KORVANE_SESSION_TICKS.
 int64_t FromEnvironment(const char* name, int64_t fallback) {

@@ -218,7 +218,7 @@ TEST(MapView, EachFrameCoversTheWholeSurfaceAnew) {
     fresh->Tick();
     Canvas painted = a->form.Image1;  // a busy picture, brush clear, fog colours set
     PaintFrame(fresh->w, painted, fresh->form.ImageList1, fresh->form.ImageList2);
-    EXPECT_TRUE(std::equal(painted.Pixels(), painted.Pixels() + 530 * 340 * 3, fresh->form.Image1.Pixels()));
+    EXPECT_TRUE(std::equal(painted.Pixels(), painted.Pixels() + 530 * 340, fresh->form.Image1.Pixels()));
 }
 
 // Windows made from one set of assets draw with its font cache and start with

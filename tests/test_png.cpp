@@ -71,7 +71,18 @@ void PutBe32(std::vector<uint8_t>& f, size_t at, uint32_t v) {
     for (int i = 0; i < 4; i++) f[at + i] = uint8_t(v >> (24 - 8 * i));
 }
 
-PngPixels Frame(const Canvas& c) { return {c.Pixels(), Canvas::Width, Canvas::Height, PngFormat::Rgb}; }
+std::vector<uint8_t> RgbOf(const Canvas& c) {
+    std::vector<uint8_t> rgb(size_t(Canvas::Width) * Canvas::Height * 3);
+    c.CopyRgb(rgb.data());
+    return rgb;
+}
+
+// The surface as the frame writer gives it, for the length of one call.
+struct Frame {
+    explicit Frame(const Canvas& c) : rgb(RgbOf(c)) {}
+    operator PngPixels() const { return {rgb.data(), Canvas::Width, Canvas::Height, PngFormat::Rgb}; }
+    std::vector<uint8_t> rgb;
+};
 
 }  // namespace
 
@@ -94,7 +105,7 @@ TEST(Png, WritesTheWholeSurfaceAndReplacesAnOlderFile) {
     ASSERT_TRUE(ReadRgb(path, rgb, w, h));
     EXPECT_EQ(w, 530u);
     EXPECT_EQ(h, 340u);
-    EXPECT_TRUE(std::equal(rgb.begin(), rgb.end(), c.Pixels(), c.Pixels() + 530 * 340 * 3));
+    EXPECT_EQ(rgb, RgbOf(c));
     EXPECT_EQ(Entries(dir), 1);  // no temporary left beside it
     const std::string bytes = ReadAll(path);
     EXPECT_EQ(Chunks(std::vector<uint8_t>(bytes.begin(), bytes.end())),

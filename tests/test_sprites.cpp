@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ostream>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,59 @@ std::vector<std::pair<int, int>> EyesFacingUp(int n) {
     return {};
 }
 
+struct Point {
+    double X, Y;
+};
+
+// A point of a 20 x 20 image turned clockwise by 45 degrees about the centre,
+// and back.
+Point TurnedEighth(Point p) {
+    const double u = p.X - 10, v = p.Y - 10, k = std::sqrt(0.5);
+    return {(u - v) * k + 10, (u + v) * k + 10};
+}
+Point TurnedBack(Point p) {
+    const double u = p.X - 10, v = p.Y - 10, k = std::sqrt(0.5);
+    return {(u + v) * k + 10, (v - u) * k + 10};
+}
+
+// Where the centres of the upright eyes of diagonal image n come to lie.
+std::vector<Point> EyesOfDiagonal(int n) {
+    std::vector<Point> eyes;
+    for (auto [x, y] : EyesFacingUp(n - n % 8)) {
+        Point p = TurnedEighth({x + 0.5, y + 0.5});
+        for (int q = 0; q < n % 8 / 2; q++) p = {20 - p.Y, p.X};
+        eyes.push_back(p);
+    }
+    return eyes;
+}
+
+// Within about a pixel: the turned eyes fall between the pixels' centres.
+bool Near(int x, int y, Point p) { return std::hypot(x + 0.5 - p.X, y + 0.5 - p.Y) <= 1.25; }
+
+// Whether c is a mix of a and b, as light mixes or as the stored values
+// mix, give or take one step of rounding in each channel.
+bool IsMix(Colour c, Colour a, Colour b) {
+    auto light = [](int v) { const double s = v / 255.0; return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4); };
+    auto stored = [](int v) { return double(v); };
+    auto mixes = [&](auto f) {
+        double lo = 0, hi = 1;
+        const int cs[] = {c.R, c.G, c.B}, as[] = {a.R, a.G, a.B}, bs[] = {b.R, b.G, b.B};
+        for (int i = 0; i < 3; i++) {
+            const double fa = f(as[i]), fb = f(bs[i]);
+            const double low = f(std::max(cs[i] - 1, 0)), high = f(std::min(cs[i] + 1, 255));
+            if (as[i] == bs[i]) {
+                if (std::abs(cs[i] - as[i]) > 1) return false;
+                continue;
+            }
+            double t1 = (low - fa) / (fb - fa), t2 = (high - fa) / (fb - fa);
+            if (t1 > t2) std::swap(t1, t2);
+            lo = std::max(lo, t1), hi = std::min(hi, t2);
+        }
+        return lo <= hi;
+    };
+    return mixes(light) || mixes(stored);
+}
+
 TEST_F(Sheets, SizesOfBothLists) {
     EXPECT_EQ(list1.Width, 20);
     EXPECT_EQ(list1.Height, 20);
@@ -112,6 +166,7 @@ TEST_F(Sheets, UnitColours) {
         if (Diagonal(n)) {
             // turned by 45 degrees: blended shades along the edges
             EXPECT_GE(used.size(), 128u) << "image " << n;
+            EXPECT_LE(used.size(), 141u) << "image " << n;
             EXPECT_TRUE(used.count(Blue) && used.count(Orange)) << "image " << n;
         } else {
             for (Colour c : used)
@@ -143,6 +198,11 @@ TEST_F(Sheets, MaskIsOpaqueExactlyOnColourAndEyes) {
             for (int x = 0; x < 20; x++) {
                 const bool eye = eyes.count({x, y}) > 0;
                 if (eye) { EXPECT_EQ(P(n, x, y), Black) << "image " << n << " eye at " << x << ", " << y; }
+                // a diagonal image may show a black eye where an upright eye turns to
+                bool nearEye = false;
+                if (Diagonal(n))
+                    for (Point p : EyesOfDiagonal(n)) nearEye = nearEye || Near(x, y, p);
+                if (nearEye && P(n, x, y) == Black) continue;
                 EXPECT_EQ(Op(n, x, y), P(n, x, y) != Black || eye) << "image " << n << " at " << x << ", " << y;
             }
     }
@@ -314,6 +374,80 @@ TEST_F(Sheets, DiagonalFacingIsTurnedClockwise) {
     EXPECT_GE(blade, 8);
 }
 
+// Turning may blend shades only inside the figure: every colour of a diagonal
+// image is a colour found near where its pixel turns back to in the upright
+// image (within three pixels), or a mix of two such colours that touch there.
+// Mixing with the black ground would put a dark fringe round the figure on
+// the map; mixing three colours gives shades such as the purple between body,
+// shield and ground.
+TEST_F(Sheets, DiagonalShadesMixOnlyNeighbouringColours) {
+    for (int up = 0; up < 40; up += 8) {
+        const int n = up + 1;
+        int wrong = 0;
+        std::string first;
+        for (int y = 0; y < 20; y++)
+            for (int x = 0; x < 20; x++) {
+                if (!Op(n, x, y)) continue;
+                const Colour c = P(n, x, y);
+                const Point s = TurnedBack({x + 0.5, y + 0.5});
+                const int cx = int(std::floor(s.X)), cy = int(std::floor(s.Y));
+                std::vector<std::pair<int, int>> around;
+                for (int iy = cy - 3; iy <= cy + 3; iy++)
+                    for (int ix = cx - 3; ix <= cx + 3; ix++)
+                        if (ix >= 0 && iy >= 0 && ix < 20 && iy < 20 && Op(up, ix, iy)) around.push_back({ix, iy});
+                bool found = false;
+                for (auto [ax, ay] : around) found = found || P(up, ax, ay) == c;
+                for (size_t i = 0; i < around.size() && !found; i++)
+                    for (size_t j = 0; j < around.size() && !found; j++) {
+                        auto [ax, ay] = around[i];
+                        auto [bx, by] = around[j];
+                        const bool touch = std::abs(ax - bx) <= 1 && std::abs(ay - by) <= 1;
+                        found = touch && P(up, ax, ay) != P(up, bx, by) && IsMix(c, P(up, ax, ay), P(up, bx, by));
+                    }
+                if (!found && wrong++ == 0)
+                    first = std::to_string(x) + ", " + std::to_string(y) + ": " + testing::PrintToString(c);
+            }
+        EXPECT_EQ(wrong, 0) << "image " << n << ", first at " << first;
+    }
+}
+
+// Each diagonal soldier shows two black eyes where the upright eyes turn to,
+// apart from each other so that they read as two.
+TEST_F(Sheets, DiagonalFacingsShowTheEyes) {
+    for (int n = 1; n < 40; n += 2) {
+        const std::vector<Point> turned = EyesOfDiagonal(n);
+        std::vector<std::pair<int, int>> eyes;
+        for (int y = 0; y < 20; y++)
+            for (int x = 0; x < 20; x++)
+                if (Op(n, x, y) && P(n, x, y) == Black) eyes.push_back({x, y});
+        ASSERT_EQ(eyes.size(), 2u) << "image " << n;
+        auto [x0, y0] = eyes[0];
+        auto [x1, y1] = eyes[1];
+        EXPECT_TRUE((Near(x0, y0, turned[0]) && Near(x1, y1, turned[1])) || (Near(x0, y0, turned[1]) && Near(x1, y1, turned[0])))
+            << "image " << n << ": eyes at " << x0 << ", " << y0 << " and " << x1 << ", " << y1;
+        EXPECT_FALSE(std::abs(x0 - x1) <= 1 && std::abs(y0 - y1) <= 1) << "image " << n << ": the eyes touch";
+    }
+}
+
+// The blade ends inside every diagonal image: its point is drawn, not cut off
+// by the image's edge. Blade pixels are the shades from grey to light grey.
+TEST_F(Sheets, DiagonalBladeEndsInsideTheImage) {
+    for (int up = 0; up < 40; up += 8) {
+        const int n = up + 1;
+        auto blade = [&](int x, int y) {
+            const Colour c = P(n, x, y);
+            return Op(n, x, y) && c.R == c.G && c.G == c.B && c.R > 128 && c.R <= 192;
+        };
+        int shown = 0;
+        for (int y = 0; y < 20; y++)
+            for (int x = 0; x < 20; x++) {
+                shown += blade(x, y);
+                if (x == 0 || y == 0 || x == 19 || y == 19) { EXPECT_FALSE(blade(x, y)) << "image " << n << " at " << x << ", " << y; }
+            }
+        EXPECT_GE(shown, 8) << "image " << n;
+    }
+}
+
 TEST_F(Sheets, SoldierStruck) {
     for (int y : {0, 1, 3, 4, 5, 6}) EXPECT_FALSE(Op(40, 16, y)) << y;  // row 2: the broken piece
     for (int y = 7; y <= 10; y++) EXPECT_EQ(P(40, 16, y), Grey) << y;
@@ -481,6 +615,18 @@ TEST_F(Sheets, FortressCrumbles) {
     EXPECT_GT(ruin, 150);
     EXPECT_EQ(topRow, 16);
     EXPECT_EQ(bottomRow, 39);
+}
+
+// The ruin loses its upper banners and the middle of the courtyard and the
+// gate to its hole; the walls round it, the lower towers above all, stand as
+// in the badly damaged fortress.
+TEST_F(Sheets, RuinKeepsItsWallsOutsideTheHole) {
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 40; x++) {
+            const bool hole = x >= 12 && x <= 28 && y >= 16;
+            const bool upperBanner = y <= 7 && ((x >= 7 && x <= 14) || (x >= 30 && x <= 37));
+            if (!hole && !upperBanner && Opaque(list2, 2, x, y)) { EXPECT_TRUE(Opaque(list2, 3, x, y)) << x << ", " << y; }
+        }
 }
 
 // ---- the choice of image ----

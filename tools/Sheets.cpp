@@ -82,24 +82,101 @@ struct LightTables {
     }
 };
 
-// Turned clockwise by 45 degrees about the centre and resampled. Each output
-// pixel averages Sub x Sub point samples of the upright image over its square,
-// the ground counting as black, so every edge takes blended shades. Whatever
-// leaves the square is cut off. The geometry is done in integers and the light
-// tables are rounded to 16 bits, so the sheet comes out the same on every machine.
+static bool Same(Colour a, Colour b) { return a.R == b.R && a.G == b.G && a.B == b.B; }
+
+// The pieces a soldier is made of. A turned pixel blends the shades of one
+// piece only (the helmet counting as part of the body it sits in), and never
+// the ground: the figure keeps a hard outline on the map's green, and the
+// shield and the sword keep crisp edges where they lie over the body.
+enum Piece : uint8_t { Ground, Body, Helmet, Shield, Sword };
+
+static bool Blends(Piece a, Piece b) {
+    return a == b || (a == Body && b == Helmet) || (a == Helmet && b == Body);
+}
+
+// Which piece each pixel of an upright soldier belongs to: blue is the body;
+// dark grey and the eyes the helmet, with the grey face inside it; orange the
+// shield, with the brown boss and grey studs set in it; what is left, grey,
+// light grey and brown, is the sword.
+static std::vector<Piece> PiecesOf(const Picture& in) {
+    constexpr Colour Blue{0, 0, 255}, Orange{255, 128, 64}, DarkGrey{78, 72, 83}, Grey{128, 128, 128},
+        Brown{128, 64, 0};
+    const int32_t n = in.Width;
+    std::vector<Piece> pieces(size_t(n) * n, Sword);
+    auto at = [&](int32_t x, int32_t y) -> Piece& { return pieces[size_t(y) * n + x]; };
+    for (int32_t y = 0; y < n; y++)
+        for (int32_t x = 0; x < n; x++) {
+            const Colour c = in.At(x, y);
+            if (!in.OpaqueAt(x, y)) at(x, y) = Ground;
+            else if (Same(c, Blue)) at(x, y) = Body;
+            else if (Same(c, DarkGrey) || IsBlack(c)) at(x, y) = Helmet;
+            else if (Same(c, Orange)) at(x, y) = Shield;
+        }
+    // Grey and brown take the piece they are set in: spread the helmet and
+    // the shield into the grey and brown pixels next to them, and on.
+    for (bool spread = true; spread;) {
+        spread = false;
+        for (int32_t y = 0; y < n; y++)
+            for (int32_t x = 0; x < n; x++) {
+                const Colour c = in.At(x, y);
+                if (at(x, y) != Sword || !(Same(c, Grey) || Same(c, Brown))) continue;
+                const int32_t dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+                for (int k = 0; k < 4; k++) {
+                    const int32_t nx = x + dx[k], ny = y + dy[k];
+                    if (nx < 0 || ny < 0 || nx >= n || ny >= n) continue;
+                    const Piece p = at(nx, ny);
+                    if (p == Shield || (p == Helmet && Same(c, Grey))) {
+                        at(x, y) = p;
+                        spread = true;
+                        break;
+                    }
+                }
+            }
+    }
+    return pieces;
+}
+
+// Turned clockwise by 45 degrees about the centre and resampled, keeping to
+// the figure's own colours. Each output pixel looks at point samples of the
+// upright image, Sub x Sub over its own square and more in a ring Ring
+// samples wide round it. It is opaque when the figure covers more than half
+// of its own square. Deep inside a patch of one colour it takes that colour;
+// elsewhere it takes the colour that covers most of its square, mixed in
+// proportion with the one other colour of the same piece that weighs most
+// round it (a sample in the square weighs Own, one in the ring 1). The ground
+// and any third colour take no part, so no shade is darker than the two
+// colours it lies between and none mixes three. The square gives each edge
+// its shades; the light ring adds the faint tints beside them that make up
+// many of the shades of a diagonal image, without softening the edges.
+//
+// The eyes are too small to survive the sampling: they count as face, and
+// are put back afterwards as two black pixels. Whatever leaves the square is
+// cut off. The geometry is done in integers and the light tables are rounded
+// to 16 bits, so the sheet comes out the same on every machine.
 static Picture TurnEighth(const Picture& in) {
     static const LightTables light;
     constexpr int64_t Sub = 12;                     // samples per pixel and axis
+    constexpr int64_t Ring = 16;                    // samples beyond each side of the pixel
+    constexpr uint64_t Own = 32;                    // the weight of a sample in the pixel's square
     constexpr int64_t Half = 46341, One = 65536;    // cos 45 = sin 45 ~ Half / One
     constexpr int64_t Unit = 2 * Sub;               // sample positions in 1 / Unit pixel
+    constexpr Colour Face{128, 128, 128};
     const int32_t n = in.Width;
+    const std::vector<Piece> pieces = PiecesOf(in);
     Picture out(n, n);
+    std::vector<Piece> turned(size_t(n) * n, Ground);  // the piece of each output pixel
     auto floorDiv = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    struct Share {
+        Colour C;
+        Piece P;
+        uint32_t Inside, Round;  // samples over the pixel's square and in the ring
+    };
     for (int32_t y = 0; y < n; y++)
         for (int32_t x = 0; x < n; x++) {
-            uint64_t r = 0, g = 0, b = 0, eyes = 0;
-            for (int64_t j = 0; j < Sub; j++)
-                for (int64_t i = 0; i < Sub; i++) {
+            std::vector<Share> shares;
+            uint32_t covered = 0;
+            for (int64_t j = -Ring; j < Sub + Ring; j++)
+                for (int64_t i = -Ring; i < Sub + Ring; i++) {
                     // the sample relative to the centre, turned back by 45 degrees
                     const int64_t u = Unit * x + 2 * i + 1 - Unit * n / 2;
                     const int64_t v = Unit * y + 2 * j + 1 - Unit * n / 2;
@@ -107,23 +184,137 @@ static Picture TurnEighth(const Picture& in) {
                     const int64_t sx = floorDiv((u + v) * Half + scale * n / 2, scale);
                     const int64_t sy = floorDiv((v - u) * Half + scale * n / 2, scale);
                     if (sx < 0 || sy < 0 || sx >= n || sy >= n) continue;
-                    const Colour c = in.At(int32_t(sx), int32_t(sy));
-                    r += light.Linear[c.R], g += light.Linear[c.G], b += light.Linear[c.B];
-                    eyes += IsBlack(c) && in.OpaqueAt(int32_t(sx), int32_t(sy));
+                    const Piece p = pieces[size_t(sy) * n + size_t(sx)];
+                    if (p == Ground) continue;
+                    Colour c = in.At(int32_t(sx), int32_t(sy));
+                    if (IsBlack(c)) c = Face;  // an eye
+                    const bool inside = i >= 0 && j >= 0 && i < Sub && j < Sub;
+                    covered += inside;
+                    auto s = std::find_if(shares.begin(), shares.end(),
+                                          [&](const Share& e) { return Same(e.C, c) && e.P == p; });
+                    if (s == shares.end()) s = shares.insert(shares.end(), {c, p, 0, 0});
+                    (inside ? s->Inside : s->Round)++;
                 }
-            const uint64_t count = Sub * Sub;
-            Colour& c = out.At(x, y);
-            c = {light.Encode(r, count), light.Encode(g, count), light.Encode(b, count)};
-            // opaque where any colour shows; a pure black pixel only if mostly eye
-            out.OpaqueAt(x, y) = !IsBlack(c) || eyes * 2 > count;
+            if (covered * 2 <= Sub * Sub) continue;  // ground: black and transparent
+            // deep inside a patch of one colour, the pixel is that colour
+            {
+                const int64_t u = Unit * x + Sub - Unit * n / 2, v = Unit * y + Sub - Unit * n / 2;
+                const int64_t scale = Unit * One;
+                const int64_t cx = floorDiv((u + v) * Half + scale * n / 2, scale);
+                const int64_t cy = floorDiv((v - u) * Half + scale * n / 2, scale);
+                bool flat = cx >= 1 && cy >= 1 && cx + 1 < n && cy + 1 < n;
+                for (int64_t dy = -1; dy <= 1 && flat; dy++)
+                    for (int64_t dx = -1; dx <= 1 && flat; dx++)
+                        flat = in.OpaqueAt(int32_t(cx + dx), int32_t(cy + dy)) &&
+                               Same(in.At(int32_t(cx + dx), int32_t(cy + dy)), in.At(int32_t(cx), int32_t(cy)));
+                if (flat) {
+                    out.At(x, y) = in.At(int32_t(cx), int32_t(cy));
+                    out.OpaqueAt(x, y) = 1;
+                    turned[size_t(y) * n + x] = pieces[size_t(cy) * n + size_t(cx)];
+                    continue;
+                }
+            }
+            const Share* first = &shares[0];
+            for (const Share& s : shares)
+                if (s.Inside > first->Inside) first = &s;
+            auto weight = [](const Share& s) { return s.Inside * Own + s.Round; };
+            const Share* second = nullptr;
+            for (const Share& s : shares)
+                if (&s != first && Blends(s.P, first->P) && (!second || weight(s) > weight(*second))) second = &s;
+            const Colour other = second ? second->C : first->C;
+            const uint64_t wa = weight(*first), wb = second ? weight(*second) : 0;
+            auto mix = [&](uint8_t a, uint8_t b) {
+                return light.Encode(light.Linear[a] * wa + light.Linear[b] * wb, wa + wb);
+            };
+            out.At(x, y) = {mix(first->C.R, other.R), mix(first->C.G, other.G), mix(first->C.B, other.B)};
+            out.OpaqueAt(x, y) = 1;
+            turned[size_t(y) * n + x] = first->P;
         }
+
+    // A lone pixel jutting out of the round outline of the body or the shield,
+    // held on at one side only, is an accident of the sampling: drop it. (The
+    // sword's point and pommel are such pixels too, and stay.)
+    std::vector<std::pair<int32_t, int32_t>> spurs;
+    for (int32_t y = 0; y < n; y++)
+        for (int32_t x = 0; x < n; x++) {
+            const Piece p = turned[size_t(y) * n + x];
+            if (p != Body && p != Shield) continue;
+            int held = 0;
+            if (x > 0) held += out.OpaqueAt(x - 1, y);
+            if (y > 0) held += out.OpaqueAt(x, y - 1);
+            if (x + 1 < n) held += out.OpaqueAt(x + 1, y);
+            if (y + 1 < n) held += out.OpaqueAt(x, y + 1);
+            if (held <= 1) spurs.push_back({x, y});
+        }
+    for (auto [x, y] : spurs) out.At(x, y) = {0, 0, 0}, out.OpaqueAt(x, y) = 0;
+
+    // The eyes: two black pixels either side of where the middle between the
+    // upright eyes turns to, along the line the eyes turn to.
+    std::vector<std::pair<int32_t, int32_t>> eyes;
+    for (int32_t y = 0; y < n; y++)
+        for (int32_t x = 0; x < n; x++)
+            if (in.OpaqueAt(x, y) && IsBlack(in.At(x, y))) eyes.push_back({x, y});
+    if (eyes.size() == 2) {
+        // in quarter pixels from the centre: the middle between the eyes,
+        // half a pixel further back into the face, so that the pixel lattice
+        // does not put an eye onto the helmet band in front of it
+        const int64_t mu = (4 * eyes[0].first + 2 - 2 * n + 4 * eyes[1].first + 2 - 2 * n) / 2;
+        const int64_t mv = (4 * eyes[0].second + 2 - 2 * n + 4 * eyes[1].second + 2 - 2 * n) / 2 + 2;
+        const int64_t du = eyes[1].first - eyes[0].first, dv = eyes[1].second - eyes[0].second;
+        const int64_t tx = du - dv, ty = du + dv;  // the line between the eyes, turned
+        const int64_t stepX = (tx > 0) - (tx < 0), stepY = (ty > 0) - (ty < 0);
+        for (int64_t side : {-1, 1}) {
+            const int32_t ex = int32_t(floorDiv((mu - mv) * Half + 4 * One * (side * stepX) + 2 * n * One, 4 * One));
+            const int32_t ey = int32_t(floorDiv((mu + mv) * Half + 4 * One * (side * stepY) + 2 * n * One, 4 * One));
+            out.At(ex, ey) = {0, 0, 0};
+            out.OpaqueAt(ex, ey) = 1;
+        }
+    }
     return out;
+}
+
+// Whether any blade pixel, grey or light grey, lies on the image's border.
+static bool BladeOnBorder(const Picture& p) {
+    for (int32_t y = 0; y < p.Height; y++)
+        for (int32_t x = 0; x < p.Width; x++) {
+            if (x != 0 && y != 0 && x != p.Width - 1 && y != p.Height - 1) continue;
+            const Colour c = p.At(x, y);
+            if (p.OpaqueAt(x, y) && c.R == c.G && c.G == c.B && c.R >= 128 && c.R <= 192) return true;
+        }
+    return false;
+}
+
+// The upright blade reaches the top edge, further from the centre than the
+// diagonal leaves room for: turned as it is, its point would be cut off by the
+// image's side. Shorten it from the point, a row at a time, until the turned
+// blade lies inside; each new top row keeps only its left, grey pixel, so the
+// blade still ends in a point.
+static Picture TurnEighthKeepingTheBlade(const Picture& up) {
+    Picture in = up;
+    const std::vector<Piece> pieces = PiecesOf(up);
+    for (;;) {
+        const Picture turned = TurnEighth(in);
+        if (!BladeOnBorder(turned)) return turned;
+        int32_t top = -1;
+        for (int32_t y = 0; y < in.Height && top < 0; y++)
+            for (int32_t x = 0; x < in.Width; x++)
+                if (in.OpaqueAt(x, y) && pieces[size_t(y) * in.Width + x] == Sword) top = y;
+        if (top < 0 || top + 1 >= in.Height) return turned;
+        for (int32_t x = 0; x < in.Width; x++)
+            if (pieces[size_t(top) * in.Width + x] == Sword) in.At(x, top) = {0, 0, 0}, in.OpaqueAt(x, top) = 0;
+        bool kept = false;
+        for (int32_t x = 0; x < in.Width; x++)
+            if (in.OpaqueAt(x, top + 1) && pieces[size_t(top + 1) * in.Width + x] == Sword) {
+                if (kept) in.At(x, top + 1) = {0, 0, 0}, in.OpaqueAt(x, top + 1) = 0;
+                kept = true;
+            }
+    }
 }
 
 // The eight facings of one pose from its upright image.
 static void AddFacings(std::vector<Picture>& images, const art::SoldierMap& up) {
     const Picture f0 = FromSoldierMap(up);
-    const Picture f1 = TurnEighth(f0);
+    const Picture f1 = TurnEighthKeepingTheBlade(f0);
     const Picture f2 = TurnQuarter(f0), f3 = TurnQuarter(f1);
     const Picture f4 = TurnQuarter(f2), f5 = TurnQuarter(f3);
     const Picture f6 = TurnQuarter(f4), f7 = TurnQuarter(f5);

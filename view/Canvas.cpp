@@ -2,43 +2,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "view/Text.h"
 
 namespace {
 
-// For each set of eight pixels (bit i for pixel i), the 24 bytes of their
-// colours with 0xff where the pixel is set: three words.
-struct ByteMaskTable {
-    uint64_t Words[256][3] = {};
-    constexpr ByteMaskTable() {
-        for (int set = 0; set < 256; set++)
-            for (int b = 0; b < 24; b++)
-                if (set >> (b / 3) & 1) Words[set][b / 8] |= uint64_t(0xff) << (8 * (b % 8));
-    }
-    const uint64_t* operator[](uint64_t set) const { return Words[set]; }
-};
-constexpr ByteMaskTable ByteMasks;
+// Four pixels, for the operations the compiler does on all four at once.
+typedef uint32_t Four __attribute__((vector_size(16)));
 
-// Eight pixels of a sprite through their mask entries: a copy where all eight
-// are opaque, nothing where all are transparent, else a blend of three words.
-inline void DrawEight(const uint8_t* mask, const uint8_t* rgb, uint8_t* p) {
-    constexpr uint64_t Ones = 0x0101010101010101ULL;
-    uint64_t opaque;  // 1 in each byte whose mask entry is not 0
-    std::memcpy(&opaque, mask, 8);
-    if (opaque & ~Ones) opaque |= opaque >> 4, opaque |= opaque >> 2, opaque |= opaque >> 1, opaque &= Ones;
-    if (opaque == 0) return;
-    if (opaque == Ones) {
-        std::memcpy(p, rgb, 24);
-        return;
-    }
-    const uint64_t* bytes = ByteMasks[(opaque * 0x0102040810204080ULL) >> 56];
-    for (int i = 0; i < 3; i++) {
-        uint64_t from, to;
-        std::memcpy(&from, rgb + 8 * i, 8);
-        std::memcpy(&to, p + 8 * i, 8);
-        to = (from & bytes[i]) | (to & ~bytes[i]);
-        std::memcpy(p + 8 * i, &to, 8);
+// Eight pixels of a sprite through their mask entries: nothing where all
+// are transparent, else each pixel chosen without a branch.
+inline void DrawEight(const uint8_t* mask, const uint8_t* rgb, uint32_t* p) {
+    uint64_t entries;
+    std::memcpy(&entries, mask, 8);
+    if (entries == 0) return;
+    for (int i = 0; i < 8; i++) {
+        const uint32_t v = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+        const uint32_t opaque = 0u - uint32_t(mask[i] != 0);
+        p[i] = (v & opaque) | (p[i] & ~opaque);
     }
 }
 
@@ -46,7 +28,7 @@ inline void DrawEight(const uint8_t* mask, const uint8_t* rgb, uint8_t* p) {
 
 Canvas::Canvas() : Canvas(std::make_shared<FontCache>()) {}
 
-Canvas::Canvas(std::shared_ptr<FontCache> fonts) : pixels_(size_t(Width) * Height * 3, 0), fonts_(std::move(fonts)) {}
+Canvas::Canvas(std::shared_ptr<FontCache> fonts) : pixels_(size_t(Width) * Height, 0), fonts_(std::move(fonts)) {}
 
 void Canvas::SetBrushColor(Rgb c) {
     brush_ = c;
@@ -57,38 +39,32 @@ void Canvas::SetBrushClear() { brushClear_ = true; }
 
 void Canvas::Plot(int32_t x, int32_t y, Rgb c) {
     if (x < 0 || y < 0 || x >= Width || y >= Height) return;
-    uint8_t* p = &pixels_[(size_t(y) * Width + size_t(x)) * 3];
-    p[0] = c.R, p[1] = c.G, p[2] = c.B;
+    pixels_[size_t(y) * Width + size_t(x)] = Xrgb(c);
+}
+
+// Fills n words from p with one word. Where the C library's wide characters
+// are 32-bit words (glibc on every machine the game builds for), its wmemset
+// is the widest store the processor has; elsewhere a plain loop.
+static inline void FillWords(uint32_t* p, size_t n, uint32_t word) {
+    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+        std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(word), n);
+    } else {
+        for (size_t i = 0; i < n; i++) p[i] = word;
+    }
 }
 
 // Fills the box x0..x1 - 1 by y0..y1 - 1 of the surface's pixels (rows of
-// Canvas::Width pixels, three bytes each), clipped. A row is stored from a
-// word of the colour, R G B R G B R G, at every sixth byte: each store puts
-// two pixels and the first two bytes of the next, which the next store puts
-// again. Its last eight bytes, which start one byte into a pixel, take the
-// word that starts with G. Long rows go sixteen pixels a store of a block.
-static void FillBox(uint8_t* pixels, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c) {
+// Canvas::Width words), clipped.
+static void FillBox(uint32_t* pixels, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, Canvas::Width), y1 = std::min(y1, Canvas::Height);
     if (x0 >= x1 || y0 >= y1) return;
-    const uint64_t rgb = uint64_t(c.R) | uint64_t(c.G) << 8 | uint64_t(c.B) << 16;
-    const uint64_t word = rgb * 0x0001000001000001ULL;             // R G B R G B R G
-    const uint64_t last = (rgb >> 8 | (rgb & 0xff) << 16) * 0x0001000001000001ULL;  // G B R G B R G B
-    const size_t bytes = size_t(x1 - x0) * 3;
-    uint8_t block[56];
-    if (bytes >= 48)
-        for (int i = 0; i <= 48; i += 6) std::memcpy(block + i, &word, 8);
-    for (int32_t y = y0; y < y1; y++) {
-        uint8_t* p = pixels + (size_t(y) * Canvas::Width + size_t(x0)) * 3;
-        if (bytes < 8) {
-            for (size_t i = 0; i < bytes; i += 3) p[i] = c.R, p[i + 1] = c.G, p[i + 2] = c.B;
-            continue;
-        }
-        size_t o = 0;
-        for (; o + 48 <= bytes; o += 48) std::memcpy(p + o, block, 48);
-        for (; o + 8 <= bytes; o += 6) std::memcpy(p + o, &word, 8);
-        std::memcpy(p + bytes - 8, &last, 8);
+    const uint32_t word = Xrgb(c);
+    if (x0 == 0 && x1 == Canvas::Width) {  // whole rows: one run
+        FillWords(pixels + size_t(y0) * Canvas::Width, size_t(y1 - y0) * Canvas::Width, word);
+        return;
     }
+    for (int32_t y = y0; y < y1; y++) FillWords(pixels + size_t(y) * Canvas::Width + size_t(x0), size_t(x1 - x0), word);
 }
 
 void Canvas::Span(int32_t y, int32_t x0, int32_t x1, Rgb c) {
@@ -128,8 +104,9 @@ void Canvas::LineTo(int32_t x, int32_t y) {
         if (x0 < 0 || x0 >= Width) return;
         int64_t a = dy > 0 ? y0 : int64_t(y) + 1, b = dy > 0 ? int64_t(y) : y0 + 1;  // [a, b)
         a = std::clamp<int64_t>(a, 0, Height), b = std::clamp<int64_t>(b, 0, Height);
-        uint8_t* p = pixels_.data() + (size_t(a) * Width + size_t(x0)) * 3;
-        for (int64_t py = a; py < b; py++, p += Width * 3) p[0] = pen_.R, p[1] = pen_.G, p[2] = pen_.B;
+        uint32_t* p = pixels_.data() + size_t(a) * Width + size_t(x0);
+        const uint32_t word = Xrgb(pen_);
+        for (int64_t py = a; py < b; py++, p += Width) *p = word;
         return;
     }
     const bool alongX = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -204,17 +181,17 @@ void Canvas::TextOut(int32_t x, int32_t y, std::string_view text) {
         const int64_t c0 = std::max<int64_t>(0, -left), c1 = std::min<int64_t>(g->Width, Width - left);
         for (int64_t r = r0; r < r1 && c0 < c1; r++) {
             const uint8_t* a = cov + r * g->Width + c0;
-            uint8_t* p = &pixels_[(size_t(top + r) * Width + size_t(left + c0)) * 3];
-            for (int64_t col = c0; col < c1; col++, a++, p += 3) {
+            uint32_t* p = &pixels_[size_t(top + r) * Width + size_t(left + c0)];
+            for (int64_t col = c0; col < c1; col++, a++, p++) {
                 const uint32_t k = *a;
                 if (k == 0) continue;
                 if (k == 255) {  // what the blend below gives at full coverage
-                    p[0] = c.R, p[1] = c.G, p[2] = c.B;
+                    *p = Xrgb(c);
                     continue;
                 }
-                p[0] = uint8_t((c.R * k + p[0] * (255 - k) + 127) / 255);
-                p[1] = uint8_t((c.G * k + p[1] * (255 - k) + 127) / 255);
-                p[2] = uint8_t((c.B * k + p[2] * (255 - k) + 127) / 255);
+                const uint32_t r8 = *p >> 16 & 0xff, g8 = *p >> 8 & 0xff, b8 = *p & 0xff;
+                *p = ((c.R * k + r8 * (255 - k) + 127) / 255) << 16 | ((c.G * k + g8 * (255 - k) + 127) / 255) << 8 |
+                     ((c.B * k + b8 * (255 - k) + 127) / 255);
             }
         }
         penX += g->Advance;
@@ -233,28 +210,47 @@ void Canvas::Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y) {
     const int64_t r0 = std::max<int64_t>(0, -int64_t(y)), r1 = std::min<int64_t>(list.Height, int64_t(Height) - y);
     const int64_t c0 = std::max<int64_t>(0, -int64_t(x)), c1 = std::min<int64_t>(list.Width, int64_t(Width) - x);
     if (r0 >= r1 || c0 >= c1) return;
-    // Eight pixels at a time (a row of eight or more ends with its last eight,
-    // again in part: blending the same source twice gives the same pixels),
-    // a shorter row one by one.
+    const bool prepared = list.Xrgb.size() == area * size_t(list.Count) && list.Opaque.size() == list.Xrgb.size();
     for (int64_t r = r0; r < r1; r++) {
         const size_t k = size_t(r) * size_t(list.Width) + size_t(c0);
+        uint32_t* p = &pixels_[size_t(y + r) * Width + size_t(x + c0)];
+        const int64_t n = c1 - c0;
+        if (prepared) {
+            // Each pixel chosen by its mask word, four at a time in a vector
+            // of the compiler's (SSE2 or NEON), the rest one by one.
+            const uint32_t* src = list.Xrgb.data() + area * size_t(index) + k;
+            const uint32_t* opaque = list.Opaque.data() + area * size_t(index) + k;
+            int64_t i = 0;
+            for (; i + 4 <= n; i += 4) {
+                Four a, m, b;
+                std::memcpy(&a, src + i, sizeof a);
+                std::memcpy(&m, opaque + i, sizeof m);
+                std::memcpy(&b, p + i, sizeof b);
+                b = (a & m) | (b & ~m);
+                std::memcpy(p + i, &b, sizeof b);
+            }
+            for (; i < n; i++) p[i] = (src[i] & opaque[i]) | (p[i] & ~opaque[i]);
+            continue;
+        }
+        // Eight pixels at a time, skipping eight transparent ones at once;
+        // the rest of a row one by one.
         const uint8_t* m = mask + k;
         const uint8_t* src = rgb + k * 3;
-        uint8_t* p = &pixels_[(size_t(y + r) * Width + size_t(x + c0)) * 3];
-        const int64_t n = c1 - c0;
         int64_t i = 0;
-        for (; i + 8 <= n; i += 8) DrawEight(m + i, src + 3 * i, p + 3 * i);
-        if (i < n && n >= 8) DrawEight(m + n - 8, src + 3 * (n - 8), p + 3 * (n - 8));
-        else
-            for (; i < n; i++)
-                if (m[i]) p[3 * i] = src[3 * i], p[3 * i + 1] = src[3 * i + 1], p[3 * i + 2] = src[3 * i + 2];
+        for (; i + 8 <= n; i += 8) DrawEight(m + i, src + 3 * i, p + i);
+        for (; i < n; i++)
+            if (m[i]) p[i] = uint32_t(src[3 * i]) << 16 | uint32_t(src[3 * i + 1]) << 8 | src[3 * i + 2];
     }
 }
 
 Rgb Canvas::Pixel(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= Width || y >= Height) return {};
-    const uint8_t* p = &pixels_[(size_t(y) * Width + size_t(x)) * 3];
-    return {p[0], p[1], p[2]};
+    const uint32_t p = pixels_[size_t(y) * Width + size_t(x)];
+    return {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
+}
+
+void Canvas::CopyRgb(uint8_t* out) const {
+    for (uint32_t p : pixels_) *out++ = uint8_t(p >> 16), *out++ = uint8_t(p >> 8), *out++ = uint8_t(p);
 }
 
 // Each line leaves out its end point and each corner starts one line, so every

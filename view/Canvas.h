@@ -1,5 +1,6 @@
-// The persistent 530 x 340 RGB drawing surface that everything the game shows
-// is drawn on, with the few drawing operations the game needs and exactly the
+// The persistent 530 x 340 drawing surface that everything the game shows is
+// drawn on, its pixels kept as the window takes them (a 32-bit word
+// 0x00RRGGBB each), so showing it is at most a copy, with the few drawing operations the game needs and exactly the
 // pixel coverage it relies on. Everything outside the surface is clipped.
 // The brush, the pen (with its current point) and the font carry over from one
 // operation to the next, and so from one tick to the next.
@@ -16,6 +17,9 @@ struct Rgb {
     uint8_t R = 0, G = 0, B = 0;
     bool operator==(const Rgb&) const = default;
 };
+
+// A colour as a pixel of the surface: 0x00RRGGBB.
+constexpr uint32_t Xrgb(Rgb c) { return uint32_t(c.R) << 16 | uint32_t(c.G) << 8 | uint32_t(c.B); }
 
 struct Font;
 class FontCache;
@@ -58,7 +62,10 @@ public:
     void Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y);  // through the mask
 
     Rgb Pixel(int32_t x, int32_t y) const;
-    const uint8_t* Pixels() const { return pixels_.data(); }  // Width * Height * 3, rows top first
+    const uint32_t* Pixels() const { return pixels_.data(); }  // Width * Height words 0x00RRGGBB, rows top first
+    // The picture as RGB bytes, Width * Height * 3 of them, rows top first:
+    // what the frame files hold.
+    void CopyRgb(uint8_t* out) const;
 
     // Where set, every TextOut is told to it; none in the game.
     void SetTextSink(TextSink* sink) { textSink_ = sink; }
@@ -67,7 +74,7 @@ private:
     void Plot(int32_t x, int32_t y, Rgb c);  // clipped
     void Span(int32_t y, int32_t x0, int32_t x1, Rgb c);  // x0..x1 - 1, clipped
 
-    std::vector<uint8_t> pixels_;
+    std::vector<uint32_t> pixels_;
     Rgb brush_{255, 255, 255};
     bool brushClear_ = false;
     Rgb pen_{0, 0, 0};

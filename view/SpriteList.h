@@ -1,6 +1,7 @@
 // A list of equal images, each with a one-bit mask, as the canvas draws them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,4 +11,23 @@ struct SpriteList {
     int32_t Count = 0;
     std::vector<uint8_t> Rgb;   // Count images one after the other, each Width * Height * 3 bytes, rows top first
     std::vector<uint8_t> Mask;  // Count * Width * Height entries, 1 opaque, 0 transparent
+
+    // The same pixels as the surface keeps them, made from Rgb and Mask by
+    // PrepareForSurface: a word 0x00RRGGBB each, and beside it all ones
+    // where the pixel is opaque, so that a sprite is put without a branch.
+    // A list without them (or whose Rgb or Mask changed since) is drawn from
+    // Rgb and Mask as they are.
+    std::vector<uint32_t> Xrgb;
+    std::vector<uint32_t> Opaque;
 };
+
+// Makes Xrgb and Opaque of the list from its Rgb and Mask.
+inline void PrepareForSurface(SpriteList& list) {
+    const std::size_t n = list.Mask.size();
+    list.Xrgb.resize(n);
+    list.Opaque.resize(n);
+    for (std::size_t i = 0; i < n && 3 * i + 2 < list.Rgb.size(); i++) {
+        list.Xrgb[i] = uint32_t(list.Rgb[3 * i]) << 16 | uint32_t(list.Rgb[3 * i + 1]) << 8 | list.Rgb[3 * i + 2];
+        list.Opaque[i] = list.Mask[i] ? ~0u : 0u;
+    }
+}

@@ -83,6 +83,7 @@ SpriteList CutSheet(const PngPicture& sheet, const PngPicture& mask, int32_t wid
                 list.Rgb.insert(list.Rgb.end(), &sheet.Pixels[at], &sheet.Pixels[at] + 3);
                 list.Mask.push_back(mask.Pixels[at] < 128 ? 1 : 0);
             }
+    PrepareForSurface(list);
     return list;
 }
 

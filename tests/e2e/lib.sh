@@ -50,12 +50,17 @@ need() {
 # client leaves, would turn away the next one.
 start_x() {
     need Xvfb
+    # Emptied here, before the server starts: the redirection below empties
+    # it only in the child, which may come after the first look at it, and a
+    # second server of the same test would then be taken for the first.
+    : >"$WORK/display"
     Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
-    local i
+    local i n
     for ((i = 0; i < 200; i++)); do
-        if grep -q '^[0-9]' "$WORK/display" 2>/dev/null; then
-            export DISPLAY=":$(head -n1 "$WORK/display")"
+        n=$(grep -m1 -x '[0-9][0-9]*' "$WORK/display" 2>/dev/null)
+        if [ -n "$n" ]; then
+            export DISPLAY=":$n"
             unset WAYLAND_DISPLAY SDL_VIDEODRIVER
             return 0
         fi
@@ -151,10 +156,10 @@ frame() {
     printf 'tick %d\nframe %s\n' "$2" "$WORK/$1.png" | "$KORVANE_HEADLESS" >/dev/null || fail "the runner made no frame"
 }
 
-# The part of the opening's picture that changes in its first 100 ticks (the
-# enemy soldiers come into sight there); everything else stays as the first
-# tick paints it.
-OPENING_MOVES=200x38+42+62
+# The part of the opening's picture that changes in its first 160 ticks, 8 s
+# (the enemy soldiers come into sight there and the Baraks' defenders turn to
+# them); everything else stays as the first tick paints it.
+OPENING_MOVES=202x60+40+40
 
 # differ SHOT FRAME SCALE: how many pixels of the screenshot differ from the
 # frame enlarged SCALE times pixel for pixel, leaving out OPENING_MOVES.

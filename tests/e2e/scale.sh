@@ -18,7 +18,7 @@ d=$(differ open first 2)
 [ "$d" = 0 ] || fail "$d pixels of the window differ from the runner's first picture enlarged twice"
 # And the sample the other way round: the window's pixel (2x, 2y) and its
 # neighbours in the square are the picture's (x, y).
-for p in 0,0 10,5 170,30 100,41 339,339 340,100 345,10 529,339 500,200; do
+for p in 0,0 10,5 170,30 260,50 339,339 340,100 345,10 529,339 500,200; do
     x=${p%,*} y=${p#*,}
     want=$(pixels first "$p")
     for q in "$((2 * x)),$((2 * y))" "$((2 * x + 1)),$((2 * y + 1))"; do

@@ -110,11 +110,7 @@ size=$(sed -n 's|.*<image[^>]* width="\([0-9]*\)" height="\([0-9]*\)".*|\1x\2|p'
 
 # The screenshot is what the packaged runner draws for its script, every
 # pixel doubled.
-runner="$pkg/usr/games/korvane-headless"
-"$root/scripts/screenshot.sh" "$runner" "$work/screenshot.png"
-differ=$(compare -metric AE "$root/data/screenshot.png" "$work/screenshot.png" null: 2>&1) || true
-[ "$differ" = "0" ] ||
-    fail "data/screenshot.png differs from the runner's picture in $differ pixels: redraw it with scripts/screenshot.sh"
+"$root/tests/package/screenshot.sh" "$pkg/usr/games/korvane-headless" || fail "the screenshot"
 
 # --- The manual pages ---------------------------------------------------------
 # Rendered as man and lintian render them, and by groff with every warning.
@@ -126,10 +122,8 @@ for page in "$pkg"/usr/share/man/man6/*.6.gz; do
 done
 # Every option a program's --help lists is in its manual page.
 for program in korvane korvane-headless; do
-    if ! help=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$pkg/usr/games/$program" --help 2>&1); then
-        echo "note: $program has no --help yet; its options are not compared with its manual page"
-        continue
-    fi
+    help=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$pkg/usr/games/$program" --help 2>&1) ||
+        fail "$program --help: $help"
     text=$(MANWIDTH=200 man -l "$pkg/usr/share/man/man6/$program.6.gz" 2>/dev/null)
     options=$(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
     [ -n "$options" ] || fail "$program --help lists no option: $help"
@@ -154,11 +148,9 @@ dpkg -L "$package" >"$work/list"
 grep -qx /usr/games/korvane "$work/list" || fail "dpkg -L lists no /usr/games/korvane"
 
 for program in korvane korvane-headless; do
-    if said=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "/usr/games/$program" --version 2>&1); then
-        grep -qw -- "$version" <<<"$said" || fail "$program --version says '$said', the package is $version"
-    else
-        echo "note: $program has no --version yet: $said"
-    fi
+    said=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "/usr/games/$program" --version 2>&1) ||
+        fail "$program --version: $said"
+    grep -qw -- "$version" <<<"$said" || fail "$program --version says '$said', the package is $version"
     [ "$(man -w "$program")" = "/usr/share/man/man6/$program.6.gz" ] || fail "man -w $program: $(man -w "$program" 2>&1)"
 done
 # The installed game loads all its libraries and says why it has no window.
