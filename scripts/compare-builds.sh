@@ -82,6 +82,15 @@ fi
 legs=("$@")
 [ ${#legs[@]} -gt 0 ] || legs=(dev clang O0 aarch64)
 
+# The emulator for the ARM leg, one that runs, or nothing.
+qemu() {
+    local q
+    for q in qemu-aarch64 qemu-aarch64-static; do
+        q=$(command -v "$q") && "$q" --version >/dev/null 2>&1 && { echo "$q"; return; }
+    done
+    true
+}
+
 # Why a leg cannot be had on this machine, or nothing.
 missing() {
     case $1 in
@@ -89,8 +98,7 @@ missing() {
         clang) command -v clang++ >/dev/null || echo "no clang++" ;;
         aarch64)
             command -v aarch64-linux-gnu-g++ >/dev/null || { echo "no aarch64-linux-gnu-g++"; return; }
-            command -v qemu-aarch64 >/dev/null || command -v qemu-aarch64-static >/dev/null ||
-                { echo "no qemu-aarch64 (qemu-user)"; return; }
+            [ -n "$(qemu)" ] || { echo "no qemu-aarch64 (qemu-user)"; return; }
             for pc in freetype2 fontconfig libpng; do
                 [ -f "/usr/lib/aarch64-linux-gnu/pkgconfig/$pc.pc" ] || { echo "no arm64 $pc (Debian multiarch)"; return; }
             done ;;
@@ -141,7 +149,7 @@ for leg in "${legs[@]}"; do
     fi
     start=$SECONDS
     wrap=()
-    if [ "$leg" = aarch64 ]; then wrap=("$(command -v qemu-aarch64 || command -v qemu-aarch64-static)"); fi
+    if [ "$leg" = aarch64 ]; then wrap=("$(qemu)"); fi
     if ! play "build/$leg/korvane-headless" "$out/$leg" "${wrap[@]}"; then
         say "$leg: a script did not play to its end" >&2; failed+=("$leg"); continue
     fi
