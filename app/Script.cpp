@@ -279,15 +279,15 @@ Stop RunCommand(Session& session, const ScriptCommand& c) {
     case ScriptCommand::Frame: {
         std::string error;
         const Canvas& picture = session.Frame();
-        bool written = false;
         if (session.options.WriteFrame) {
-            written = session.options.WriteFrame(picture, c.path, error);
+            if (!session.options.WriteFrame(picture, c.path, error))
+                return {2, error.empty() ? "cannot write " + Quote(c.path) : error};
         } else {
             std::vector<uint8_t> rgb(size_t(Canvas::Width) * Canvas::Height * 3);
             picture.CopyRgb(rgb.data());
-            written = WritePngFile(c.path, PngPixels{rgb.data(), Canvas::Width, Canvas::Height, PngFormat::Rgb}, error);
+            if (!SavePng(c.path, PngPixels{rgb.data(), Canvas::Width, Canvas::Height, PngFormat::Rgb}, error))
+                return {2, "cannot write " + Quote(c.path) + ": " + error};
         }
-        if (!written) return {2, error.empty() ? "cannot write " + Quote(c.path) : error};
         break;
     }
     case ScriptCommand::PrintHash: session.out << "hash " << HashText(StateHash(form)) << '\n'; break;

@@ -62,6 +62,15 @@ set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${KORVANE_APP_ID}.metainfo.xml)
 configure_file(data/korvane.metainfo.xml.in ${metainfo} @ONLY)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The committed screenshot against what the runner draws now, like the
+# sprite sheets against the art: a change of the picture asks for a new one.
+if(KORVANE_TESTS)
+  add_test(NAME Screenshot.CommittedScreenshotIsWhatTheRunnerDraws
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/package/screenshot.sh $<TARGET_FILE:korvane-headless>)
+  set_tests_properties(Screenshot.CommittedScreenshotIsWhatTheRunnerDraws PROPERTIES
+    LABELS assets SKIP_RETURN_CODE 77)
+endif()
+
 # The package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${KORVANE_PACKAGE_NAME})

@@ -5,7 +5,8 @@
 #           with the plain forms, the rules after every tick and event)
 #   e2e     the real game in a private X server, and its installation
 #           (cmake/E2E.cmake)
-#   assets  the committed sprite sheets against the art (cmake/Assets.cmake)
+#   assets  the committed sprite sheets against the art (cmake/Assets.cmake),
+#           the committed screenshot against the runner (cmake/Package.cmake)
 #   fuzz    the fuzz targets over their seed corpus (cmake/Fuzz.cmake)
 #   bench   one short run of each benchmark program (cmake/Bench.cmake)
 if(NOT KORVANE_TESTS)

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,6 +74,8 @@ struct Launch {
     long fileSizeLimit = -1;        // bytes a written file may reach; -1: none
     std::string stdoutTo = "";      // a file for stdout instead of the one read back
     std::vector<std::pair<std::string, std::string>> env = {};  // set for the run
+    bool killedAtLimit = false;     // a write past the limit kills the runner (SIGXFSZ) instead of failing
+    int mask = 022;                 // the umask of the run
 };
 
 // Runs the runner in dir with the given arguments and stdin; its stdout and
@@ -88,9 +92,11 @@ Outcome RunHeadless(const fs::path& dir, const Launch& launch) {
         int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fi < 0 || fo < 0 || fe < 0) _exit(127);
         dup2(fi, 0), dup2(fo, 1), dup2(fe, 2);
+        umask(mode_t(launch.mask));
         if (launch.fileSizeLimit >= 0) {
-            // A write past the limit fails with an error instead of a signal.
-            signal(SIGXFSZ, SIG_IGN);
+            // A write past the limit fails with an error instead of a signal,
+            // unless the test wants the runner killed in the middle of it.
+            signal(SIGXFSZ, launch.killedAtLimit ? SIG_DFL : SIG_IGN);
             rlimit lim{rlim_t(launch.fileSizeLimit), rlim_t(launch.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &lim);
         }
@@ -329,6 +335,93 @@ TEST(HeadlessBadInput, FramesThatCannotBeWrittenLeaveNothing) {
         EXPECT_TRUE(fs::is_fifo(d / "pipe"));
         EXPECT_TRUE(fs::is_symlink(d / "link.png"));
         EXPECT_EQ(ReadAll(d / "plain.txt"), "x");
+    }
+}
+
+// A run killed in the middle of writing a frame leaves nothing of it: no
+// temporary file, and an older frame of that name as it was.
+TEST(HeadlessFrames, AKillDuringTheWriteLeavesNothing) {
+    for (bool older : {false, true}) {
+        Scratch scratch;
+        const fs::path& d = scratch.Dir();
+        if (older) WriteAll(d / "frame.png", "older");
+        const std::vector<std::string> before = scratch.Entries();
+        Launch launch{{}, "tick 2\nframe frame.png\n", 200};
+        launch.killedAtLimit = true;  // the kernel kills it at the 201st byte
+        Outcome o = RunHeadless(d, launch);
+        SCOPED_TRACE(older ? "over an older frame" : "a new frame");
+        EXPECT_FALSE(o.exited);
+        EXPECT_EQ(o.status, SIGXFSZ);
+        EXPECT_EQ(scratch.Entries(), before);
+        if (older) {
+            EXPECT_EQ(ReadAll(d / "frame.png"), "older");
+        }
+    }
+}
+
+// A new frame gets 0666 less the umask, as any new file; a frame written over
+// an older one leaves it the mode it had.
+TEST(HeadlessFrames, ANewFileTakesTheUmaskAReplacedOneKeepsItsMode) {
+    struct Case {
+        const char* name;
+        int mask;
+        int older;  // the mode of the file there before, or -1: none
+        int expected;
+    };
+    const Case table[] = {
+        {"new, umask 022", 022, -1, 0644},
+        {"new, umask 077", 077, -1, 0600},
+        {"new, umask 0", 0, -1, 0666},
+        {"over a private file", 022, 0600, 0600},
+        {"over a group-readable file", 022, 0640, 0640},
+        {"over a file everyone may write, umask 077", 077, 0666, 0666},
+    };
+    for (const Case& c : table) {
+        Scratch scratch;
+        const fs::path path = scratch.Dir() / "frame.png";
+        if (c.older >= 0) {
+            WriteAll(path, "older");
+            ASSERT_EQ(chmod(path.c_str(), mode_t(c.older)), 0);
+        }
+        Launch launch{{}, "tick\nframe frame.png\n"};
+        launch.mask = c.mask;
+        Outcome o = RunHeadless(scratch.Dir(), launch);
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(o.status, 0) << o.err;
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(c.expected));
+        EXPECT_GT(st.st_size, 1000);
+        EXPECT_EQ(scratch.Entries(), std::vector<std::string>{"frame.png"});
+    }
+}
+
+// The message of a frame that cannot be written shows the path as the other
+// messages show a word, quoted, escaped and cut short, and the system's
+// reason.
+TEST(HeadlessFrames, AFailureQuotesThePathAndGivesTheSystemsReason) {
+    const std::string escape = "missing/\x1b[2J\x1b]0;title\x07" + std::string(300, 'a') + ".png";
+    struct Case {
+        const char* name;
+        std::string path;
+        long fileSizeLimit;
+        std::string expected;
+    };
+    const Case table[] = {
+        {"terminal codes in a long path", escape, -1,
+         "line 2: cannot write 'missing/\\x1b[2J\\x1b]0;title\\x07" + std::string(18, 'a') + "...': " + std::string(std::strerror(ENOENT))},
+        {"no such directory", "nowhere/frame.png", -1,
+         "line 2: cannot write 'nowhere/frame.png': " + std::string(std::strerror(ENOENT))},
+        {"the file size limit", "frame.png", 200,
+         "line 2: cannot write 'frame.png': " + std::string(std::strerror(EFBIG))},
+    };
+    for (const Case& c : table) {
+        Scratch scratch;
+        Outcome o = RunHeadless(scratch.Dir(), {{}, "tick\nframe " + c.path + "\n", c.fileSizeLimit});
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, c.expected + "\n");
+        EXPECT_TRUE(scratch.Entries().empty());
     }
 }
 

@@ -76,7 +76,9 @@ grep ' /usr/share/' "$work/files" | grep -v '^-rw-r--r-- ' >&2 && fail "data fil
 pkg="$work/root"
 dpkg-deb --extract "$deb" "$pkg"
 leaks=$(find "$pkg" -type f | while read -r f; do
-    if zcat -f "$f" | grep -qaF -e "$root" -e "$build"; then echo "${f#"$pkg"}"; fi
+    # (no grep -q: stopping at the first match would kill zcat, and the
+    # pipeline would then count as no match)
+    if zcat -f "$f" | grep -aF -e "$root" -e "$build" >/dev/null; then echo "${f#"$pkg"}"; fi
 done)
 [ -z "$leaks" ] || fail "build paths in: $leaks"
 
@@ -110,11 +112,7 @@ size=$(sed -n 's|.*<image[^>]* width="\([0-9]*\)" height="\([0-9]*\)".*|\1x\2|p'
 
 # The screenshot is what the packaged runner draws for its script, every
 # pixel doubled.
-runner="$pkg/usr/games/korvane-headless"
-"$root/scripts/screenshot.sh" "$runner" "$work/screenshot.png"
-differ=$(compare -metric AE "$root/data/screenshot.png" "$work/screenshot.png" null: 2>&1) || true
-[ "$differ" = "0" ] ||
-    fail "data/screenshot.png differs from the runner's picture in $differ pixels: redraw it with scripts/screenshot.sh"
+"$root/tests/package/screenshot.sh" "$pkg/usr/games/korvane-headless" || fail "the screenshot"
 
 # --- The manual pages ---------------------------------------------------------
 # Rendered as man and lintian render them, and by groff with every warning.
@@ -128,7 +126,7 @@ done
 for program in korvane korvane-headless; do
     help=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$pkg/usr/games/$program" --help 2>&1) ||
         fail "$program --help: $help"
-    text=$(MANWIDTH=200 man -l "$pkg/usr/share/man/man6/$program.6.gz" 2>/dev/null)
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$pkg/usr/share/man/man6/$program.6.gz" 2>/dev/null)
     options=$(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
     [ -n "$options" ] || fail "$program --help lists no option: $help"
     for option in $options; do
@@ -141,8 +139,9 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "skip: installing the package needs root; the install, run and removal checks did not run"
     exit 0
 fi
-if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q ' installed$'; then
-    echo "skip: $package is installed on this machine already; the install, run and removal checks leave it alone"
+status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+if [ -n "$status" ] && [ "$status" != not-installed ]; then
+    echo "skip: $package is $status on this machine already; the install, run and removal checks leave it alone"
     exit 0
 fi
 installed=1
