@@ -1,8 +1,9 @@
 // korvane: the game in its window. The SDL2 host around TForm1: read the
-// options, load what painting needs, create the window, then one loop on
-// this one thread that waits for the next 50 ms deadline or an event, hands
-// every event to the main window's handler, runs the tick when it falls due
-// and shows what changed; quit when the window is closed.
+// options, create the window, load what painting needs while the first tick
+// is still to come, then one loop on this one thread that waits for the next
+// 50 ms deadline or an event, hands every event to the main window's
+// handler, runs the tick when it falls due and shows what changed; quit when
+// the window is closed.
 #include <SDL.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
