@@ -6,6 +6,9 @@ cd "$(dirname "$0")"
 scripts/deps.sh test
 scripts/build.sh dev
 ctest --preset dev -j"$(nproc)"
+# The fixed scripts played by the dev, clang, -O0 and 64-bit ARM (under qemu)
+# builds, each byte for byte what the release build prints and draws.
+scripts/compare-builds.sh
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # then half a minute of fuzzing for each fuzz target.
 scripts/sanitize.sh

@@ -44,6 +44,8 @@ function(korvane_layer name)
     endforeach()
   else()
     file(GLOB headers RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+    get_filename_component(parent ${root}/${dir} DIRECTORY)  # a layer in a subdirectory
+    file(MAKE_DIRECTORY ${parent})
     if(NOT IS_SYMLINK ${root}/${dir})
       file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
     endif()

@@ -18,9 +18,19 @@ file(GLOB KORVANE_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
 add_executable(korvane_tests ${KORVANE_TEST_SOURCES})
 target_include_directories(korvane_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(korvane_tests PRIVATE app GTest::gtest GTest::gtest_main)
+# The tests start the runner as a program of its own. In a cross build they
+# start it through the emulator, by a small script standing in its place.
+set(KORVANE_HEADLESS_FOR_TESTS "$<TARGET_FILE:korvane-headless>")
+if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+  set(KORVANE_HEADLESS_FOR_TESTS ${CMAKE_BINARY_DIR}/korvane-headless-emulated)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+  file(GENERATE OUTPUT ${KORVANE_HEADLESS_FOR_TESTS}
+    CONTENT "#!/bin/sh\nexec ${emulator} '$<TARGET_FILE:korvane-headless>' \"$@\"\n"
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
 target_compile_definitions(korvane_tests PRIVATE
   KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-  KORVANE_HEADLESS="$<TARGET_FILE:korvane-headless>"
+  KORVANE_HEADLESS="${KORVANE_HEADLESS_FOR_TESTS}"
   KORVANE_VERSION="${PROJECT_VERSION}")
 add_dependencies(korvane_tests korvane-headless)
 
@@ -31,4 +41,6 @@ gtest_discover_tests(korvane_tests TEST_FILTER "-${KORVANE_SLOW_TESTS}"
 gtest_discover_tests(korvane_tests TEST_FILTER "${KORVANE_SLOW_TESTS}"
                      DISCOVERY_TIMEOUT 60 PROPERTIES LABELS slow)
 
-include(cmake/E2E.cmake)
+if(KORVANE_WINDOW)
+  include(cmake/E2E.cmake)
+endif()

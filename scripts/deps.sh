@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs that this machine lacks.
 #   scripts/deps.sh play    what building and playing needs
-#   scripts/deps.sh test    that, plus what the tests need
+#   scripts/deps.sh test    that, plus what the tests need, plus (where it can
+#                           be had) what the ARM leg of scripts/compare-builds.sh
+#                           needs
 #   scripts/deps.sh bench   what building needs, plus what scripts/bench.sh needs
 set -euo pipefail
 
@@ -9,8 +11,12 @@ build_pkgs=(g++ cmake make pkg-config libpng-dev libfreetype-dev libfontconfig-d
             fonts-liberation libsdl2-dev libx11-dev)
 test_pkgs=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils desktop-file-utils
            clang libclang-rt-14-dev libbenchmark-dev
-           dpkg-dev file lintian appstream man-db groff-base)
+           dpkg-dev file lintian appstream man-db groff-base ccache)
 bench_pkgs=(libbenchmark-dev valgrind)
+# The ARM leg: the cross compiler, the arm64 libraries through Debian
+# multiarch, and qemu-user to run what it builds.
+cross_pkgs=(g++-aarch64-linux-gnu qemu-user libstdc++6:arm64 libfreetype-dev:arm64
+            libfontconfig-dev:arm64 libpng-dev:arm64 libgtest-dev:arm64)
 
 pkgs=("${build_pkgs[@]}")
 case "${1:-play}" in
@@ -18,16 +24,43 @@ case "${1:-play}" in
     bench) pkgs+=("${bench_pkgs[@]}") ;;
 esac
 
-missing=()
-for p in "${pkgs[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-    [ "$status" = "install ok installed" ] || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# A name without an architecture means the machine's own; once a second
+# architecture is added, dpkg-query answers a bare name for each of them.
+native=$(dpkg --print-architecture)
+missing() {
+    for p in "$@"; do
+        if [[ $p == *:* ]]; then
+            status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+        else  # architecture-independent packages answer only to the bare name
+            status=$(dpkg-query -W -f='${Status}' "$p:$native" 2>/dev/null ||
+                     dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+        fi
+        [ "$status" = "install ok installed" ] || echo "$p"
+    done
+}
+
+mapfile -t need < <(missing "${pkgs[@]}")
+if [ ${#need[@]} -gt 0 ]; then
+    echo "Installing: ${need[*]}"
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+[ "${1:-play}" = test ] || exit 0
+mapfile -t need < <(missing "${cross_pkgs[@]}")
+[ ${#need[@]} -gt 0 ] || exit 0
+echo "Installing for the ARM leg: ${need[*]}"
+added=no
+if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    "${sudo[@]}" dpkg --add-architecture arm64 && added=yes
+fi
+if ! { "${sudo[@]}" apt-get update -qq && "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"; }; then
+    # Leave apt as it was, so that later installs do not trip over arm64.
+    [ "$added" = no ] || "${sudo[@]}" dpkg --remove-architecture arm64 || true
+    [ "$added" = no ] || "${sudo[@]}" apt-get update -qq || true
+    echo "deps: the ARM packages cannot be had on this machine; scripts/compare-builds.sh will skip its aarch64 leg"
+fi

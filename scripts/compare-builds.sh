@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# The same game from every build. Plays the project's fixed scripts
+# (tests/scripts/*.txt and the recordings of tests/recordings/*.txt) with
+# other builds of the headless runner and requires of each what the release
+# build prints and draws, byte for byte: every dump, hash and frame.
+#
+#   scripts/compare-builds.sh [LEG...]     build, test and compare these legs
+#                                          (default: dev clang O0 aarch64)
+#   scripts/compare-builds.sh --outputs REFERENCE_DIR OTHER_DIR NAME
+#                                          only compare two folders laid out
+#                                          as build/compare/LEG, one folder a
+#                                          set that scripts/play-scripts.sh
+#                                          left (scripts/, recordings/)
+#
+# The reference is the release preset (build/release). The legs are presets
+# of CMakePresets.json, each in build/LEG:
+#   dev      the development build, as ./test.sh built it (-O2)
+#   clang    clang++ at the release level
+#   O0       g++ at -O0
+#   aarch64  g++ for 64-bit ARM at the release level, run under qemu-user;
+#            skipped, with one line saying why, on a machine without the
+#            cross compiler, the arm64 libraries or qemu-user
+# clang, O0 and aarch64 leave the window out. clang and O0 build the runner
+# and the test suite and run their test preset before playing the scripts;
+# aarch64 builds only the runner, and with KORVANE_ARM_TESTS=1 the test suite
+# too, which it runs under qemu (all but the long random sessions).
+#
+# Everything played lands in build/compare/LEG/SET (SET: scripts, recordings). A difference prints one line
+# naming the build, the script, the script's line and the first field (the
+# dump's key and index) or pixel (x, y) that differs, and the status is 1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+say() { echo "compare-builds: $*"; }
+
+# The sets of scripts, each played into a folder of its own (a recording
+# may share its name with the script it was made from).
+sets=()
+for dir in tests/scripts tests/recordings; do
+    if compgen -G "$dir/*.txt" >/dev/null; then sets+=("$dir"); fi
+done
+count=0
+for set in "${sets[@]}"; do files=("$set"/*.txt); count=$((count + ${#files[@]})); done
+
+# ccache, where there is one, shared between clones: paths inside the tree
+# are hashed relative to it.
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+fi
+
+# The reference runner and the comparing program, built natively.
+start=$SECONDS
+cmake --preset release "${launcher[@]}" >/dev/null
+cmake --build build/release -j"$jobs" --target korvane-headless korvane-compare >/dev/null
+compare=$root/build/release/korvane-compare
+
+# Plays every set with a runner: play RUNNER OUTDIR [WRAPPER...]
+play() {
+    local runner=$1 dir=$2 set; shift 2
+    for set in "${sets[@]}"; do
+        KORVANE_SCRIPTS="$(echo "$set"/*.txt)" scripts/play-scripts.sh "$runner" "$dir/$(basename "$set")" "$@" || return 1
+    done
+}
+# Compares every set: compare NAME REFERENCE_DIR OTHER_DIR
+compare() {
+    local status=0 set
+    for set in "${sets[@]}"; do
+        "$compare" "$1" "$2/$(basename "$set")" "$3/$(basename "$set")" "$set"/*.txt || status=1
+    done
+    return $status
+}
+
+if [ "${1:-}" = "--outputs" ]; then
+    [ $# -eq 4 ] || { echo "usage: $0 --outputs REFERENCE_DIR OTHER_DIR NAME" >&2; exit 2; }
+    compare "$4" "$2" "$3"
+    exit
+fi
+
+legs=("$@")
+[ ${#legs[@]} -gt 0 ] || legs=(dev clang O0 aarch64)
+
+# Why a leg cannot be had on this machine, or nothing.
+missing() {
+    case $1 in
+        dev | O0) ;;
+        clang) command -v clang++ >/dev/null || echo "no clang++" ;;
+        aarch64)
+            command -v aarch64-linux-gnu-g++ >/dev/null || { echo "no aarch64-linux-gnu-g++"; return; }
+            command -v qemu-aarch64 >/dev/null || command -v qemu-aarch64-static >/dev/null ||
+                { echo "no qemu-aarch64 (qemu-user)"; return; }
+            for pc in freetype2 fontconfig libpng; do
+                [ -f "/usr/lib/aarch64-linux-gnu/pkgconfig/$pc.pc" ] || { echo "no arm64 $pc (Debian multiarch)"; return; }
+            done ;;
+    esac
+}
+for leg in "${legs[@]}"; do
+    case $leg in dev | clang | O0 | aarch64) ;; *) say "no leg $leg (dev, clang, O0, aarch64)" >&2; exit 2 ;; esac
+done
+
+out=build/compare
+rm -rf "$out"; mkdir -p "$out"
+play build/release/korvane-headless "$out/release"
+say "release: built and $count scripts played in $((SECONDS - start)) s"
+
+failed=()
+for leg in "${legs[@]}"; do
+    why=$(missing "$leg")
+    if [ -n "$why" ]; then
+        say "$leg: SKIPPED, $why on this machine (scripts/deps.sh test installs it where it can be had)"
+        continue
+    fi
+    start=$SECONDS
+    log=$out/$leg.log
+    built=0 tested=0
+    step="the build"
+    if [ "$leg" = dev ]; then
+        # Built and tested by ./test.sh already; alone, only the runner.
+        [ -f build/dev/CMakeCache.txt ] || cmake --preset dev "${launcher[@]}" >/dev/null
+        cmake --build build/dev -j"$jobs" --target korvane-headless >"$log" 2>&1 && step=
+        built=$((SECONDS - start))
+    elif [ "$leg" = aarch64 ] && [ -z "${KORVANE_ARM_TESTS:-}" ]; then
+        # Building and emulating the test suite for ARM would double the
+        # whole comparison's time; the runner alone shows the game.
+        cmake --preset aarch64 "${launcher[@]}" >"$log" 2>&1 &&
+            cmake --build build/aarch64 -j"$jobs" --target korvane-headless >>"$log" 2>&1 && step=
+        built=$((SECONDS - start))
+    elif cmake --preset "$leg" "${launcher[@]}" >"$log" 2>&1 &&
+         cmake --build --preset "$leg" -j"$jobs" >>"$log" 2>&1; then
+        built=$((SECONDS - start))
+        step="the test suite"
+        ctest --preset "$leg" -j"$jobs" >>"$log" 2>&1 && step=
+        tested=$((SECONDS - start - built))
+    fi
+    if [ -n "$step" ]; then
+        tail -n 40 "$log" >&2
+        say "$leg: $step failed (all of it in $log)" >&2
+        failed+=("$leg"); continue
+    fi
+    start=$SECONDS
+    wrap=()
+    if [ "$leg" = aarch64 ]; then wrap=("$(command -v qemu-aarch64 || command -v qemu-aarch64-static)"); fi
+    if ! play "build/$leg/korvane-headless" "$out/$leg" "${wrap[@]}"; then
+        say "$leg: a script did not play to its end" >&2; failed+=("$leg"); continue
+    fi
+    if ! compare "$leg" "$out/release" "$out/$leg" >&2; then
+        failed+=("$leg"); continue
+    fi
+    say "$leg: the same as the release build on $count scripts" \
+        "(built in $built s, tests in $tested s, played in $((SECONDS - start)) s)"
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+    say "FAILED: ${failed[*]}" >&2
+    exit 1
+fi
