@@ -349,6 +349,7 @@ int main(int argc, char** argv) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, int(left))) continue;
+        bool repaint = false;  // the window system lost what the window showed
         do {
             switch (e.type) {
             case SDL_QUIT:  // the window manager closed the window, or a signal came
@@ -362,10 +363,7 @@ int main(int argc, char** argv) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    presenter.ShowWhole();
-                    presenter.Present(Form1.Image1);
-                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: repaint = true; break;
                 default: break;
                 }
                 break;
@@ -376,5 +374,11 @@ int main(int argc, char** argv) {
             default: break;
             }
         } while (Clock::now() < next && SDL_PollEvent(&e));
+        // Once for all the exposes that came together (a window dragged
+        // across sends many).
+        if (repaint) {
+            presenter.ShowWhole();
+            presenter.Present(Form1.Image1);
+        }
     }
 }
