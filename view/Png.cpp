@@ -223,8 +223,9 @@ bool WriteUnnamed(const std::string& path, const std::vector<uint8_t>& data, con
         return false;
     }
     why = WriteAll(fd, data);
-    // A new file has 0666 less the umask from open; a replaced one keeps its mode.
-    if (why.empty() && existing && fchmod(fd, existing->st_mode & 07777) != 0) why = Reason(errno);
+    // A new file has 0666 less the umask from open; a replaced one keeps its
+    // permissions (not a set-user or set-group bit: the file is new).
+    if (why.empty() && existing && fchmod(fd, existing->st_mode & 0777) != 0) why = Reason(errno);
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     bool linked = false, direct = false;
@@ -276,7 +277,7 @@ bool WriteNamed(const std::string& path, const std::vector<uint8_t>& data, const
     }
     mode_t mode;
     if (existing) {
-        mode = existing->st_mode & 07777;
+        mode = existing->st_mode & 0777;
     } else {
         const mode_t mask = umask(0);
         umask(mask);
