@@ -36,8 +36,12 @@ constexpr Clock::duration TickPeriod = std::chrono::milliseconds(50);
 // pixels, each `scale` screen pixels wide and high.
 class WindowClientArea final : public ClientArea {
 public:
-    explicit WindowClientArea(int32_t scale) : scale_(scale) {}
-    void Attach(SDL_Window* window) { window_ = window; }
+    // Until the window exists there is nothing to size: the window is made
+    // at the size these calls would give it.
+    void Attach(SDL_Window* window, int32_t scale) {
+        window_ = window;
+        scale_ = scale;
+    }
 
     // Each call asks the window system only when the size really differs,
     // so a window that keeps its size costs nothing at the tick.
@@ -56,7 +60,7 @@ public:
 
 private:
     SDL_Window* window_ = nullptr;
-    int32_t scale_;
+    int32_t scale_ = 1;
 };
 
 // Shows Image1 in the window, each pixel as a square of scale x scale. The
@@ -278,6 +282,19 @@ int main(int argc, char** argv) {
     if (std::optional<int> status = PrepareGame(options, recorder, replay, std::cerr)) return *status;
     DiscardUnlessPlayed unplayed{recorder};
 
+    // The main window is made first, and its timer runs from then: the
+    // sheets (decoded as the main window is made) and the font are loaded,
+    // and the display is opened and the window mapped, while the first tick
+    // is still to come, so that it paints at once and no tick ever waits for
+    // them. The ticks fall due every 50 ms on deadlines counted from that
+    // moment, so they keep their rhythm whatever each one costs. Ticks that
+    // fell due during a stall are merged into one, and the next comes on the
+    // same rhythm.
+    WindowClientArea client;
+    TForm1 Form1(client);
+    Clock::time_point next = Clock::now() + TickPeriod;
+    Form1.LoadAssets();
+
     // The game draws its own picture; a plain window surface is all it needs
     // and costs a fraction of an accelerated renderer. A window like any other
     // for the compositor, too (SDL would ask it to step aside, as for a game
@@ -301,23 +318,10 @@ int main(int argc, char** argv) {
     SDL_Window* window = SDL_CreateWindow(Caption, WindowX, WindowY, ClientWidth * scale, ClientHeight * scale,
                                           SDL_WINDOW_RESIZABLE);
     if (!window) return Fail("cannot create the window");
+    client.Attach(window, scale);
     void* xdisplay = XDisplayOf(window);
     if (xdisplay) HoldKeymapChanges(xdisplay);
     SDL_StartTextInput();
-
-    // The ticks fall due every 50 ms from the window's creation, on deadlines
-    // counted from that moment, so they keep their rhythm whatever each one
-    // costs. Ticks that fell due during a stall are merged into one, and the
-    // next comes on the same rhythm.
-    Clock::time_point next = Clock::now() + TickPeriod;
-
-    // The sheets (decoded as the main window is made) and the font are
-    // loaded while the first tick is still to come, so that it paints at
-    // once and no tick ever waits for them.
-    WindowClientArea client(scale);
-    client.Attach(window);
-    TForm1 Form1(client);
-    Form1.LoadAssets();
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, IconSize, IconSize, 32, SDL_PIXELFORMAT_RGBA32)) {
         DrawIcon(Form1.ImageList2, IconSize, static_cast<uint8_t*>(icon->pixels), icon->pitch);
         SDL_SetWindowIcon(window, icon);
