@@ -1,8 +1,9 @@
 // korvane: the game in its window. The SDL2 host around TForm1: read the
-// options, load what painting needs, create the window, then one loop on
-// this one thread that waits for the next 50 ms deadline or an event, hands
-// every event to the main window's handler, runs the tick when it falls due
-// and shows what changed; quit when the window is closed.
+// options, create the window, load what painting needs while the first tick
+// is still to come, then one loop on this one thread that waits for the next
+// 50 ms deadline or an event, hands every event to the main window's
+// handler, runs the tick when it falls due and shows what changed; quit when
+// the window is closed.
 #include <SDL.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +36,12 @@ constexpr Clock::duration TickPeriod = std::chrono::milliseconds(50);
 // pixels, each `scale` screen pixels wide and high.
 class WindowClientArea final : public ClientArea {
 public:
-    explicit WindowClientArea(int32_t scale) : scale_(scale) {}
-    void Attach(SDL_Window* window) { window_ = window; }
+    // Until the window exists there is nothing to size: the window is made
+    // at the size these calls would give it.
+    void Attach(SDL_Window* window, int32_t scale) {
+        window_ = window;
+        scale_ = scale;
+    }
 
     // Each call asks the window system only when the size really differs,
     // so a window that keeps its size costs nothing at the tick.
@@ -54,18 +60,19 @@ public:
 
 private:
     SDL_Window* window_ = nullptr;
-    int32_t scale_;
+    int32_t scale_ = 1;
 };
 
 // Shows Image1 in the window, each pixel as a square of scale x scale. The
 // picture last sent is kept, and only the squares of 20 x 20 picture pixels
 // that differ from it are sent again; nothing at all when nothing changed.
-// Whenever the window system may have lost what the window showed (it was
-// exposed, restored, resized) the whole picture goes again.
+// At scale 1, where the window surface is in the picture's own format, the
+// surface itself is that picture; otherwise a copy of it is kept. Whenever
+// the window system may have lost what the window showed (it was exposed,
+// restored, resized) the whole picture goes again.
 class Presenter {
 public:
-    Presenter(SDL_Window* window, int32_t scale)
-        : window_(window), scale_(scale), shown_(size_t(Canvas::Width) * Canvas::Height) {}
+    Presenter(SDL_Window* window, int32_t scale) : window_(window), scale_(scale) {}
 
     void ShowWhole() { whole_ = true; }
 
@@ -82,18 +89,22 @@ public:
         }
         SDL_Surface* screen = SDL_GetWindowSurface(window_);
         if (!screen) return;
-        if (screen != screen_) {
+        const bool direct = scale_ == 1 && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
+                            screen->w >= Canvas::Width && screen->h >= Canvas::Height;
+        if (screen != screen_ || direct != direct_) {
             screen_ = screen;
+            direct_ = direct;
             whole_ = true;
         }
+        if (!direct) shown_.resize(size_t(Canvas::Width) * Canvas::Height);
         const uint32_t* now = image.Pixels();
         if (whole_) {
             // Should the window be larger for a moment (between a resize
             // and the next tick), the rest of it is black.
             if (screen->w > Canvas::Width * scale_ || screen->h > Canvas::Height * scale_)
                 SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-            std::memcpy(shown_.data(), now, shown_.size() * 4);
-            Copy(screen, 0, 0, Canvas::Width, Canvas::Height);
+            if (!direct) std::memcpy(shown_.data(), now, shown_.size() * 4);
+            Copy(screen, now, 0, 0, Canvas::Width, Canvas::Height);
             SDL_UpdateWindowSurface(window_);
             whole_ = false;
             return;
@@ -107,7 +118,7 @@ public:
             uint32_t changed = 0;
             for (int32_t y = top; y < bottom; y++) {
                 const uint32_t* a = now + y * Stride;
-                const uint32_t* b = shown_.data() + y * Stride;
+                const uint32_t* b = Shown(screen, y);
                 if (std::memcmp(a, b, Stride * 4) == 0) continue;
                 for (int32_t c = 0; c < Columns; c++) {
                     if (changed & (1u << c)) continue;
@@ -124,9 +135,10 @@ public:
                 int32_t end = c;
                 while (end < Columns && (changed & (1u << end))) end++;
                 const int32_t left = c * Tile, right = std::min(end * Tile, Canvas::Width);
-                for (int32_t y = top; y < bottom; y++)
-                    std::memcpy(shown_.data() + y * Stride + left, now + y * Stride + left, size_t(right - left) * 4);
-                Copy(screen, left, top, right, bottom);
+                if (!direct)
+                    for (int32_t y = top; y < bottom; y++)
+                        std::memcpy(shown_.data() + y * Stride + left, now + y * Stride + left, size_t(right - left) * 4);
+                Copy(screen, now, left, top, right, bottom);
                 rects_.push_back(SDL_Rect{left * scale_, top * scale_, (right - left) * scale_, (bottom - top) * scale_});
                 c = end;
             }
@@ -137,24 +149,29 @@ public:
 private:
     static constexpr int32_t Tile = 20;
 
-    // The picture pixels [left, right) x [top, bottom), as kept in shown_,
-    // into the surface, enlarged; whatever falls outside a smaller surface
-    // is left out.
-    void Copy(SDL_Surface* screen, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    // Row y of the picture last sent.
+    const uint32_t* Shown(const SDL_Surface* screen, int32_t y) const {
+        if (!direct_) return shown_.data() + size_t(y) * Canvas::Width;
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(screen->pixels) + size_t(y) * screen->pitch);
+    }
+
+    // The picture pixels [left, right) x [top, bottom) into the surface,
+    // enlarged; whatever falls outside a smaller surface is left out.
+    void Copy(SDL_Surface* screen, const uint32_t* picture, int32_t left, int32_t top, int32_t right, int32_t bottom) {
         const int32_t n = scale_;
         right = std::min(right, (screen->w + n - 1) / n);
         bottom = std::min(bottom, (screen->h + n - 1) / n);
         if (left >= right || top >= bottom) return;
         if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
         const SDL_PixelFormat* f = screen->format;
-        // The window's own format is nearly always the surface's: 0x00RRGGBB
+        // The window's own format is nearly always the picture's: 0x00RRGGBB
         // words (with an opaque alpha where the window has one).
         const bool xrgb = f->format == SDL_PIXELFORMAT_RGB888 || f->format == SDL_PIXELFORMAT_ARGB8888;
         const uint32_t alpha = f->format == SDL_PIXELFORMAT_ARGB8888 ? 0xff000000u : 0;
         const int32_t bpp = f->BytesPerPixel;
         const int32_t x0 = left * n, x1 = std::min(right * n, screen->w);
         for (int32_t y = top; y < bottom; y++) {
-            const uint32_t* src = shown_.data() + size_t(y) * Canvas::Width + left;
+            const uint32_t* src = picture + size_t(y) * Canvas::Width + left;
             const int32_t sy = y * n;
             auto* row = static_cast<uint8_t*>(screen->pixels) + size_t(sy) * screen->pitch;
             if (xrgb && n == 1 && alpha == 0) {  // the common case: a plain copy
@@ -184,8 +201,9 @@ private:
     SDL_Window* window_;
     int32_t scale_;
     bool whole_ = true;
+    bool direct_ = false;            // the surface is the picture last sent
     SDL_Surface* screen_ = nullptr;  // the window surface last drawn into
-    std::vector<uint32_t> shown_;    // the picture as last sent, 0x00RRGGBB rows top first
+    std::vector<uint32_t> shown_;    // else the picture as last sent, 0x00RRGGBB rows top first
     std::vector<SDL_Rect> rects_;
 };
 
@@ -264,6 +282,19 @@ int main(int argc, char** argv) {
     if (std::optional<int> status = PrepareGame(options, recorder, replay, std::cerr)) return *status;
     DiscardUnlessPlayed unplayed{recorder};
 
+    // The main window is made first, and its timer runs from then: the
+    // sheets (decoded as the main window is made) and the font are loaded,
+    // and the display is opened and the window mapped, while the first tick
+    // is still to come, so that it paints at once and no tick ever waits for
+    // them. The ticks fall due every 50 ms on deadlines counted from that
+    // moment, so they keep their rhythm whatever each one costs. Ticks that
+    // fell due during a stall are merged into one, and the next comes on the
+    // same rhythm.
+    WindowClientArea client;
+    TForm1 Form1(client);
+    Clock::time_point next = Clock::now() + TickPeriod;
+    Form1.LoadAssets();
+
     // The game draws its own picture; a plain window surface is all it needs
     // and costs a fraction of an accelerated renderer. A window like any other
     // for the compositor, too (SDL would ask it to step aside, as for a game
@@ -287,23 +318,10 @@ int main(int argc, char** argv) {
     SDL_Window* window = SDL_CreateWindow(Caption, WindowX, WindowY, ClientWidth * scale, ClientHeight * scale,
                                           SDL_WINDOW_RESIZABLE);
     if (!window) return Fail("cannot create the window");
+    client.Attach(window, scale);
     void* xdisplay = XDisplayOf(window);
     if (xdisplay) HoldKeymapChanges(xdisplay);
     SDL_StartTextInput();
-
-    // The ticks fall due every 50 ms from the window's creation, on deadlines
-    // counted from that moment, so they keep their rhythm whatever each one
-    // costs. Ticks that fell due during a stall are merged into one, and the
-    // next comes on the same rhythm.
-    Clock::time_point next = Clock::now() + TickPeriod;
-
-    // The sheets (decoded as the main window is made) and the font are
-    // loaded while the first tick is still to come, so that it paints at
-    // once and no tick ever waits for them.
-    WindowClientArea client(scale);
-    client.Attach(window);
-    TForm1 Form1(client);
-    Form1.LoadAssets();
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, IconSize, IconSize, 32, SDL_PIXELFORMAT_RGBA32)) {
         DrawIcon(Form1.ImageList2, IconSize, static_cast<uint8_t*>(icon->pixels), icon->pitch);
         SDL_SetWindowIcon(window, icon);
@@ -335,6 +353,7 @@ int main(int argc, char** argv) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, int(left))) continue;
+        bool repaint = false;  // the window system lost what the window showed
         do {
             switch (e.type) {
             case SDL_QUIT:  // the window manager closed the window, or a signal came
@@ -348,10 +367,7 @@ int main(int argc, char** argv) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    presenter.ShowWhole();
-                    presenter.Present(Form1.Image1);
-                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: repaint = true; break;
                 default: break;
                 }
                 break;
@@ -362,5 +378,11 @@ int main(int argc, char** argv) {
             default: break;
             }
         } while (Clock::now() < next && SDL_PollEvent(&e));
+        // Once for all the exposes that came together (a window dragged
+        // across sends many).
+        if (repaint) {
+            presenter.ShowWhole();
+            presenter.Present(Form1.Image1);
+        }
     }
 }

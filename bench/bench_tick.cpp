@@ -191,6 +191,7 @@ void BM_Restore(benchmark::State& st) {
 void BM_Rhythm(benchmark::State& st, int32_t first, int32_t last, std::chrono::milliseconds sleep) {
     RecordingClientArea client;
     TForm1 form(client);
+    form.LoadAssets();  // as the window does before its first tick
     double sim = 0, paint = 0, slowest = 0;
     int64_t ticks = 0;
     for (auto _ : st) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The same game from every build. Plays the project's fixed scripts
-# (tests/scripts/*.txt and the recordings of tests/recordings/*.txt) with
+# (tests/scripts/*.txt, the recordings of tests/recordings/*.txt, and
+# tests/compare/*.txt, the panel's bars at many values) with
 # other builds of the headless runner and requires of each what the release
 # build prints and draws, byte for byte: every dump, hash and frame.
 #
@@ -10,7 +11,8 @@
 #                                          only compare two folders laid out
 #                                          as build/compare/LEG, one folder a
 #                                          set that scripts/play-scripts.sh
-#                                          left (scripts/, recordings/)
+#                                          left (scripts/, recordings/,
+#                                          compare/)
 #
 # The reference is the release preset (build/release). The legs are presets
 # of CMakePresets.json, each in build/LEG:
@@ -25,7 +27,8 @@
 # aarch64 builds only the runner, and with KORVANE_ARM_TESTS=1 the test suite
 # too, which it runs under qemu (all but the long random sessions).
 #
-# Everything played lands in build/compare/LEG/SET (SET: scripts, recordings). A difference prints one line
+# Everything played lands in build/compare/LEG/SET (SET: scripts, recordings,
+# compare). A difference prints one line
 # naming the build, the script, the script's line and the first field (the
 # dump's key and index) or pixel (x, y) that differs, and the status is 1.
 set -euo pipefail
@@ -37,7 +40,7 @@ say() { echo "compare-builds: $*"; }
 # The sets of scripts, each played into a folder of its own (a recording
 # may share its name with the script it was made from).
 sets=()
-for dir in tests/scripts tests/recordings; do
+for dir in tests/scripts tests/recordings tests/compare; do
     if compgen -G "$dir/*.txt" >/dev/null; then sets+=("$dir"); fi
 done
 count=0
@@ -82,6 +85,15 @@ fi
 legs=("$@")
 [ ${#legs[@]} -gt 0 ] || legs=(dev clang O0 aarch64)
 
+# The emulator for the ARM leg, one that runs, or nothing.
+qemu() {
+    local q
+    for q in qemu-aarch64 qemu-aarch64-static; do
+        q=$(command -v "$q") && "$q" --version >/dev/null 2>&1 && { echo "$q"; return; }
+    done
+    true
+}
+
 # Why a leg cannot be had on this machine, or nothing.
 missing() {
     case $1 in
@@ -89,8 +101,7 @@ missing() {
         clang) command -v clang++ >/dev/null || echo "no clang++" ;;
         aarch64)
             command -v aarch64-linux-gnu-g++ >/dev/null || { echo "no aarch64-linux-gnu-g++"; return; }
-            command -v qemu-aarch64 >/dev/null || command -v qemu-aarch64-static >/dev/null ||
-                { echo "no qemu-aarch64 (qemu-user)"; return; }
+            [ -n "$(qemu)" ] || { echo "no qemu-aarch64 (qemu-user)"; return; }
             for pc in freetype2 fontconfig libpng; do
                 [ -f "/usr/lib/aarch64-linux-gnu/pkgconfig/$pc.pc" ] || { echo "no arm64 $pc (Debian multiarch)"; return; }
             done ;;
@@ -141,7 +152,7 @@ for leg in "${legs[@]}"; do
     fi
     start=$SECONDS
     wrap=()
-    if [ "$leg" = aarch64 ]; then wrap=("$(command -v qemu-aarch64 || command -v qemu-aarch64-static)"); fi
+    if [ "$leg" = aarch64 ]; then wrap=("$(qemu)"); fi
     if ! play "build/$leg/korvane-headless" "$out/$leg" "${wrap[@]}"; then
         say "$leg: a script did not play to its end" >&2; failed+=("$leg"); continue
     fi

@@ -10,7 +10,9 @@
 #
 # Then the time from launch to the first picture of the game (the gold line
 # of the panel on the screen), warm: the median and the best of several
-# launches, watched by a small X client built here.
+# launches, watched by a small X client built here. The minimal program,
+# which shows its picture as soon as its window is there, gives the time
+# that SDL and the X server take before any program can show anything.
 #
 #   scripts/measure-window.sh [-s SECONDS] [-l LAUNCHES] [-a ARGS] [GAME ...]
 #     SECONDS   of play measured, default 20 (after 2 s of start-up)
@@ -53,10 +55,16 @@ int main(void) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window *w = SDL_CreateWindow("minimal", 203, 111, 530, 340, 0);
     if (!w) return 1;
+    SDL_Surface *first = SDL_GetWindowSurface(w);
     SDL_Surface *image = SDL_CreateRGBSurfaceWithFormat(0, 530, 340, 32, SDL_PIXELFORMAT_XRGB8888);
     SDL_FillRect(image, NULL, 0x00804000);
-    SDL_Rect map = {0, 0, 340, 340};
+    SDL_Rect map = {0, 0, 340, 340}, gold = {345, 5, 60, 12};
     SDL_FillRect(image, &map, 0x0000ff00);
+    SDL_FillRect(image, &gold, 0x00ffff00);  /* where the game writes its gold line */
+    if (first) { /* the picture at once: the yardstick of the launch */
+        SDL_BlitSurface(image, NULL, first, NULL);
+        SDL_UpdateWindowSurface(w);
+    }
     Uint64 next = SDL_GetTicks64() + 50;
     for (;;) {
         SDL_Event e;
@@ -186,14 +194,15 @@ for ((i = 0; i < ${#args[@]}; i++)); do
     [ "${args[$i]}" = --scale ] && scale=${args[$((i + 1))]}
 done
 echo "launch to the first picture (gold line on screen), $launches warm launches after one to warm up:"
-for i in "${!games[@]}"; do
-    d=":$(head -n1 "$work/display.$((i + 1))")"
-    DISPLAY=$d "$work/first-picture" "$scale" "${games[$i]}" "${args[@]}" >/dev/null || true
+for i in "${!programs[@]}"; do
+    d=":$(head -n1 "$work/display.$i")"
+    if [ "$i" -eq 0 ]; then run=("${programs[$i]}"); s=1; else run=("${programs[$i]}" "${args[@]}"); s=$scale; fi
+    DISPLAY=$d "$work/first-picture" "$s" "${run[@]}" >/dev/null || true
     times=()
     for ((n = 0; n < launches; n++)); do
-        t=$(DISPLAY=$d "$work/first-picture" "$scale" "${games[$i]}" "${args[@]}") || t=failed
+        t=$(DISPLAY=$d "$work/first-picture" "$s" "${run[@]}") || t=failed
         times+=("$t")
     done
-    printf '%s\n' "${times[@]}" | sort -n | awk -v name="${games[$i]}" '
+    printf '%s\n' "${times[@]}" | sort -n | awk -v name="${names[$i]}" '
         {v[NR] = $1} END {printf "  %-34s median %s ms, best %s ms\n", name, v[int((NR + 1) / 2)], v[1]}'
 done
