@@ -38,6 +38,19 @@ fail() {
     exit 1
 }
 
+# After a run that kept its output in $WORK/out and $WORK/err: it ended with
+# status WANT and said one line on stderr that matches PATTERN (grep), and
+# nothing on stdout.
+#   refused NAME STATUS WANT PATTERN
+refused() {
+    local name=$1 status=$2 want=$3 pattern=$4
+    [ "$status" -eq "$want" ] || fail "$name: exit status $status, not $want"
+    [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$name: stderr is not one line: $(cat "$WORK/err")"
+    grep -q -- "$pattern" "$WORK/err" || fail "$name: stderr: $(cat "$WORK/err")"
+    [ -s "$WORK/out" ] && fail "$name: stdout: $(cat "$WORK/out")"
+    echo "$name: $(cat "$WORK/err")"
+}
+
 need() {
     local tool
     for tool in "$@"; do

@@ -18,11 +18,6 @@ for c in "${cases[@]}"; do
     name=${c%%|*}
     read -r -a environment <<<"${c#*|}"
     timeout 10 env "${environment[@]}" "$KORVANE" >"$WORK/out" 2>"$WORK/err"
-    status=$?
-    [ "$status" -eq 1 ] || fail "$name: exit status $status, not 1"
-    [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$name: stderr is not one line: $(cat "$WORK/err")"
-    grep -q '^korvane: cannot open the display .*: .' "$WORK/err" || fail "$name: stderr: $(cat "$WORK/err")"
-    [ -s "$WORK/out" ] && fail "$name: stdout: $(cat "$WORK/out")"
-    echo "$name: $(cat "$WORK/err")"
+    refused "$name" $? 1 '^korvane: cannot open the display .*: .'
 done
 echo "ok"

@@ -27,11 +27,6 @@ fi
 for args in "--fullscreen" "--scale 0" "--scale 9" "--scale" "--scale two" "extra"; do
     read -r -a a <<<"$args"
     run "${a[@]}"
-    status=$?
-    [ "$status" -eq 2 ] || fail "$args: exit status $status, not 2"
-    [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$args: stderr is not one line: $(cat "$WORK/err")"
-    grep -q '^korvane: ' "$WORK/err" || fail "$args: stderr: $(cat "$WORK/err")"
-    [ -s "$WORK/out" ] && fail "$args: stdout: $(cat "$WORK/out")"
-    echo "$args: $(cat "$WORK/err")"
+    refused "$args" $? 2 '^korvane: '
 done
 echo "ok"

@@ -12,22 +12,17 @@ run() {
     timeout 10 "$KORVANE" "$@" >"$WORK/out" 2>"$WORK/err"
     status=$?
 }
-one_line() { [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$1: stderr is not one line: $(cat "$WORK/err")"; }
 
 echo precious >"$WORK/old.txt"
 run --record "$WORK/old.txt"
-[ "$status" -eq 1 ] || fail "a recording over a file: status $status"
-one_line "a recording over a file"
-grep -q "^korvane: .*old.txt exists already" "$WORK/err" || fail "a recording over a file: $(cat "$WORK/err")"
+refused "a recording over a file" "$status" 1 '^korvane: .*old.txt exists already'
 [ "$(cat "$WORK/old.txt")" = precious ] || fail "the file was written over"
 
 run --record "$WORK/no/such/dir/new.txt"
-[ "$status" -eq 1 ] || fail "a recording that cannot be made: status $status"
-one_line "a recording that cannot be made"
+refused "a recording that cannot be made" "$status" 1 '^korvane: '
 
 run --record
-[ "$status" -eq 2 ] || fail "--record without a FILE: status $status"
-one_line "--record without a FILE"
+refused "--record without a FILE" "$status" 2 '^korvane: '
 
 printf 'tick 3\nbogus\n' >"$WORK/bad.txt"
 run --replay "$WORK/bad.txt" --record "$WORK/new.txt"
