@@ -21,7 +21,7 @@ foreach(name script input)
   # harness and not what is fuzzed: without coverage and address checks it
   # costs less, and it does not count its own branches as new ground. The
   # game's code it calls keeps both.
-  target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link -fno-sanitize=address)
+  target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link -fno-sanitize=address,undefined -O3)
   add_test(NAME fuzz.${name}.corpus
            COMMAND ${target} -runs=0 ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   set_tests_properties(fuzz.${name}.corpus PROPERTIES LABELS fuzz

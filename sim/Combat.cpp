@@ -72,7 +72,7 @@ void Strike(World& w, Pcg32& rng, int32_t attacker, int32_t victim) {
 void AcquireTargets(World& w) {
     int32_t slot[SlotCount], left[SlotCount], top[SlotCount], right[SlotCount], bottom[SlotCount];
     int32_t count = 0;
-    for (int32_t j = 0; j <= w.LastSlot; j++) {
+    for (int32_t j = NextInUse(w, 0); j <= w.LastSlot; j = NextInUse(w, j + 1)) {
         if (!Living(w, j) || !w.Enemy[j]) continue;
         slot[count] = j;
         left[count] = w.PosX[j];
@@ -82,7 +82,7 @@ void AcquireTargets(World& w) {
         count++;
     }
     if (count == 0) return;
-    for (int32_t i = 0; i <= w.LastSlot; i++) {
+    for (int32_t i = NextInUse(w, 0); i <= w.LastSlot; i = NextInUse(w, i + 1)) {
         if (!Living(w, i) || w.Enemy[i] || w.Building[i] || w.State[i] != Idle) continue;
         int32_t r = w.Sight[i] * w.CellSize;
         int32_t x0 = w.PosX[i] - r, y0 = w.PosY[i] - r, x1 = w.PosX[i] + r, y1 = w.PosY[i] + r;
@@ -98,7 +98,7 @@ void AcquireTargets(World& w) {
 // the answer depends on, so it is worked out once, when first needed.
 void EnemyOrders(World& w) {
     int32_t target = -1;
-    for (int32_t s = 0; s <= w.LastSlot; s++)
+    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1))
         if (Living(w, s) && w.Enemy[s] && !w.Building[s] && w.State[s] == Idle) {
             if (target < 0) target = ChooseEnemyTarget(w);
             w.Target[s] = target;
@@ -108,9 +108,9 @@ void EnemyOrders(World& w) {
 // The same answer for every asker: the lowest living own Baraks, then the
 // lowest living own Footman, then nobody.
 int32_t ChooseEnemyTarget(const World& w) {
-    for (int32_t s = 0; s <= w.LastSlot; s++)
+    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1))
         if (Living(w, s) && !w.Enemy[s] && w.Kind[s] == Baraks) return s;
-    for (int32_t s = 0; s <= w.LastSlot; s++)
+    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1))
         if (Living(w, s) && !w.Enemy[s] && w.Kind[s] == Footman) return s;
     return NoTarget;
 }

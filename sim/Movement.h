@@ -16,7 +16,7 @@
 //   void Enter(const World&, int32_t slot)  it has stepped onto its new cell
 template <typename Squares>
 void MovementPass(World& w, Squares& squares) {
-    for (int32_t s = 0; s <= w.LastSlot; s++) {
+    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1)) {
         if (!Living(w, s)) continue;
 
         // 1. Glide, four tests in this order, each on the values the tests

@@ -2,7 +2,7 @@
 #include "sim/Sim.h"
 
 void TrainSelected(World& w) {
-    for (int32_t s = 0; s <= w.LastSlot; s++) {
+    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1)) {
         if (Living(w, s) && w.Selected[s] && w.Kind[s] == Baraks && !w.Enemy[s] &&
             w.State[s] == Idle && w.Gold >= TrainingPrice) {
             w.State[s] = Training;
@@ -16,7 +16,7 @@ void TrainSelected(World& w) {
 // Counts 1..TrainTime on the first calls and delivers on the next one. The
 // State stays Training for one tick after the delivery, until SettleIdle.
 void AdvanceTraining(World& w) {
-    for (int32_t s = 0; s <= w.LastSlot; s++) {
+    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1)) {
         if (!Living(w, s) || !w.TrainActive[s]) continue;
         if (w.TrainProgress[s] == w.TrainTime[s]) w.TrainActive[s] = false;
         w.TrainProgress[s]++;

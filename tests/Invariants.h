@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "world/World.h"
@@ -25,74 +26,78 @@ inline std::string Value(const char* field, int64_t v) {
     return std::string(field) + " " + std::to_string(v);
 }
 
-inline int32_t Distance(int32_t a, int32_t b) {
+inline int64_t Distance(int32_t a, int32_t b) {
     int64_t d = int64_t(a) - int64_t(b);
-    return int32_t(d < 0 ? -d : d);
+    return d < 0 ? -d : d;
 }
 
 }  // namespace invariants
 
-inline std::string CheckWorld(const World& w) {
-    using namespace invariants;
-    if (w.CellSize != 20) return Value("CellSize", w.CellSize);
-    if (w.LastSlot != SlotCount - 1) return Value("LastSlot", w.LastSlot);
-    if (!w.Running) return "Running is false";
-    const int32_t cell = w.CellSize;
+namespace invariants {
 
-    for (int32_t s = 0; s < SlotCount; s++) {
-        auto at = [s] { return Where("slot", s); };
-        // Every slot, free ones included.
-        if (w.PosX[s] % cell || w.PosY[s] % cell)
-            return at() + "position (" + std::to_string(w.PosX[s]) + ", " + std::to_string(w.PosY[s]) +
-                   ") not on a cell corner";
-        if (w.DestX[s] % cell || w.DestY[s] % cell)
-            return at() + "destination (" + std::to_string(w.DestX[s]) + ", " + std::to_string(w.DestY[s]) +
-                   ") not on a cell corner";
-        if (w.Facing[s] < 0 || w.Facing[s] > 7) return at() + Value("Facing", w.Facing[s]);
-        if (w.Target[s] < 0 || w.Target[s] > NoTarget) return at() + Value("Target", w.Target[s]);
-        if (w.Frame[s] < 0 || w.Frame[s] > w.FrameCount[s])
-            return at() + Value("Frame", w.Frame[s]) + " outside 0.." + std::to_string(w.FrameCount[s]);
-        if (w.TurnClockwise[s] != w.TurnClockwise[0]) return at() + "TurnClockwise differs from slot 0";
-        if (w.Enemy[s] && w.Building[s]) return at() + "both Enemy and Building";
-        if (w.Building[s] && (w.DestX[s] != w.PosX[s] || w.DestY[s] != w.PosY[s]))
-            return at() + "a building with a destination off its position";
-        if (w.Selected[s] && (!Living(w, s) || w.Enemy[s]))
-            return at() + "selected, but not a living own unit";
-        if (!w.InUse[s]) continue;
+// The rules of a slot, free or not.
+inline std::string FreeSlotRule(const World& w, int32_t s) {
+    constexpr int32_t cell = 20;
+    auto at = [s] { return Where("slot", s); };
+    if (w.PosX[s] % cell || w.PosY[s] % cell)
+        return at() + "position (" + std::to_string(w.PosX[s]) + ", " + std::to_string(w.PosY[s]) +
+               ") not on a cell corner";
+    if (w.DestX[s] % cell || w.DestY[s] % cell)
+        return at() + "destination (" + std::to_string(w.DestX[s]) + ", " + std::to_string(w.DestY[s]) +
+               ") not on a cell corner";
+    if (w.Facing[s] < 0 || w.Facing[s] > 7) return at() + Value("Facing", w.Facing[s]);
+    if (w.Target[s] < 0 || w.Target[s] > NoTarget) return at() + Value("Target", w.Target[s]);
+    if (w.Frame[s] < 0 || w.Frame[s] > w.FrameCount[s])
+        return at() + Value("Frame", w.Frame[s]) + " outside 0.." + std::to_string(w.FrameCount[s]);
+    if (w.TurnClockwise[s] != w.TurnClockwise[0]) return at() + "TurnClockwise differs from slot 0";
+    if (w.Enemy[s] && w.Building[s]) return at() + "both Enemy and Building";
+    if (w.Building[s] && (w.DestX[s] != w.PosX[s] || w.DestY[s] != w.PosY[s]))
+        return at() + "a building with a destination off its position";
+    if (w.Selected[s] && (!Living(w, s) || w.Enemy[s]))
+        return at() + "selected, but not a living own unit";
+    return "";
+}
 
-        // Units in use, living or dying.
-        const KindStats* k = StatsOf(w.Kind[s]);
-        if (!k) return at() + Value("Kind", w.Kind[s]);
-        if (w.CellsWide[s] != k->Size || w.CellsHigh[s] != k->Size || w.MaxLife[s] != k->Life ||
-            w.DamageMin[s] != k->DamageMin || w.DamageMax[s] != k->DamageMax ||
-            w.Armor[s] != k->Armor || w.Speed[s] != k->Speed || w.Sight[s] != k->Sight ||
-            w.Enemy[s] != k->Enemy || w.Building[s] != k->Building || w.FrameCount[s] != FrameCycle)
-            return at() + "statistics differ from those of kind " + std::to_string(w.Kind[s]);
-        if (k->TrainTime && w.TrainTime[s] != k->TrainTime) return at() + Value("TrainTime", w.TrainTime[s]);
-        if (w.State[s] < Idle || w.State[s] > Training) return at() + Value("State", w.State[s]);
-        if (!w.Animating[s] && w.Frame[s] != 0)
-            return at() + Value("Frame", w.Frame[s]) + " while not animating";
-        if (w.Life[s] < 0 || w.Life[s] > w.MaxLife[s])
-            return at() + Value("Life", w.Life[s]) + " outside 0.." + std::to_string(w.MaxLife[s]);
-        if ((w.Life[s] == 0) != (w.State[s] == Dying))
-            return at() + Value("Life", w.Life[s]) + " with " + Value("State", w.State[s]);
-        if (w.State[s] == Dying && !w.Animating[s]) return at() + "dying without animating";
-        if (w.PosX[s] < 0 || w.PosY[s] < 0 || w.PosX[s] + w.CellsWide[s] * cell > MapPixels ||
-            w.PosY[s] + w.CellsHigh[s] * cell > MapPixels)
-            return at() + "off the map at (" + std::to_string(w.PosX[s]) + ", " +
-                   std::to_string(w.PosY[s]) + ")";
-        if (Distance(w.DrawX[s], w.PosX[s]) > cell || Distance(w.DrawY[s], w.PosY[s]) > cell)
-            return at() + "drawn more than a cell away from its position";
-        if (w.State[s] == Training && w.Kind[s] != Baraks) return at() + "training, but not a Baraks";
-        if (w.TrainActive[s] && w.Kind[s] != Baraks) return at() + "a training, but not a Baraks";
-        if (w.TrainActive[s] && Living(w, s) && w.State[s] != Training)
-            return at() + "a training under way while " + Value("State", w.State[s]);
-        if (w.Kind[s] == Baraks && (w.TrainProgress[s] < 0 || w.TrainProgress[s] > w.TrainTime[s]))
-            return at() + Value("TrainProgress", w.TrainProgress[s]);
-        if (w.Building[s] && w.Target[s] != NoTarget) return at() + "a building with a target";
-    }
+// The rules of a slot in use, for a unit living or dying.
+inline std::string InUseRule(const World& w, int32_t s) {
+    constexpr int32_t cell = 20;
+    auto at = [s] { return Where("slot", s); };
+    const KindStats* k = StatsOf(w.Kind[s]);
+    if (!k) return at() + Value("Kind", w.Kind[s]);
+    if (w.CellsWide[s] != k->Size || w.CellsHigh[s] != k->Size || w.MaxLife[s] != k->Life ||
+        w.DamageMin[s] != k->DamageMin || w.DamageMax[s] != k->DamageMax ||
+        w.Armor[s] != k->Armor || w.Speed[s] != k->Speed || w.Sight[s] != k->Sight ||
+        w.Enemy[s] != k->Enemy || w.Building[s] != k->Building || w.FrameCount[s] != FrameCycle)
+        return at() + "statistics differ from those of kind " + std::to_string(w.Kind[s]);
+    if (k->TrainTime && w.TrainTime[s] != k->TrainTime) return at() + Value("TrainTime", w.TrainTime[s]);
+    if (w.State[s] < Idle || w.State[s] > Training) return at() + Value("State", w.State[s]);
+    if (!w.Animating[s] && w.Frame[s] != 0)
+        return at() + Value("Frame", w.Frame[s]) + " while not animating";
+    if (w.Life[s] < 0 || w.Life[s] > w.MaxLife[s])
+        return at() + Value("Life", w.Life[s]) + " outside 0.." + std::to_string(w.MaxLife[s]);
+    if ((w.Life[s] == 0) != (w.State[s] == Dying))
+        return at() + Value("Life", w.Life[s]) + " with " + Value("State", w.State[s]);
+    if (w.State[s] == Dying && !w.Animating[s]) return at() + "dying without animating";
+    if (w.PosX[s] < 0 || w.PosY[s] < 0 || int64_t(w.PosX[s]) + w.CellsWide[s] * cell > MapPixels ||
+        int64_t(w.PosY[s]) + w.CellsHigh[s] * cell > MapPixels)
+        return at() + "off the map at (" + std::to_string(w.PosX[s]) + ", " +
+               std::to_string(w.PosY[s]) + ")";
+    if (Distance(w.DrawX[s], w.PosX[s]) > cell || Distance(w.DrawY[s], w.PosY[s]) > cell)
+        return at() + "drawn more than a cell away from its position";
+    if (w.State[s] == Training && w.Kind[s] != Baraks) return at() + "training, but not a Baraks";
+    if (w.TrainActive[s] && w.Kind[s] != Baraks) return at() + "a training, but not a Baraks";
+    if (w.TrainActive[s] && Living(w, s) && w.State[s] != Training)
+        return at() + "a training under way while " + Value("State", w.State[s]);
+    if (w.Kind[s] == Baraks && (w.TrainProgress[s] < 0 || w.TrainProgress[s] > w.TrainTime[s]))
+        return at() + Value("TrainProgress", w.TrainProgress[s]);
+    if (w.Building[s] && w.Target[s] != NoTarget) return at() + "a building with a target";
+    return "";
+}
 
-    for (int32_t i = 0; i < FogCellCount; i++) {
+// The rules of the fog, the gold and the command.
+inline std::string WorldRule(const World& w, bool fogMayHaveMoved = true) {
+    constexpr int32_t cell = 20;
+    for (int32_t i = 0; fogMayHaveMoved && i < FogCellCount; i++) {
         int32_t x = i < 289 ? i % MapCells * cell : 0, y = i < 289 ? i / MapCells * cell : 0;
         if (w.FogX[i] != x || w.FogY[i] != y) return Where("fog cell", i) + "moved";
     }
@@ -102,6 +107,77 @@ inline std::string CheckWorld(const World& w) {
     if (w.CommandMode < CommandNone || w.CommandMode > CommandAttack)
         return Value("CommandMode", w.CommandMode);
     return "";
+}
+
+// Every rule of CheckWorld, told in its order: the first one broken.
+inline std::string DescribeWorld(const World& w) {
+    if (w.CellSize != 20) return Value("CellSize", w.CellSize);
+    if (w.LastSlot != SlotCount - 1) return Value("LastSlot", w.LastSlot);
+    if (!w.Running) return "Running is false";
+
+    for (int32_t s = 0; s < SlotCount; s++) {
+        if (std::string e = FreeSlotRule(w, s); !e.empty()) return e;
+        if (!w.InUse[s]) continue;
+        if (std::string e = InUseRule(w, s); !e.empty()) return e;
+    }
+    return WorldRule(w);
+}
+
+// The fog cells where InitFog puts them.
+struct FogCorners {
+    int32_t x[FogCellCount] = {}, y[FogCellCount] = {};
+    constexpr FogCorners() {
+        for (int32_t i = 0; i < MapCells * MapCells; i++) {
+            x[i] = i % MapCells * (MapPixels / MapCells);
+            y[i] = i / MapCells * (MapPixels / MapCells);
+        }
+    }
+};
+inline constexpr FogCorners Corners;
+
+// The rules CheckWorld asks of every slot, free ones included, as one verdict
+// over whole arrays: loops without a branch, which the compiler vectorises.
+inline bool EverySlotHolds(const World& w) {
+    constexpr int32_t cell = 20;
+    uint32_t bad = 0;
+    for (int32_t s = 0; s < SlotCount; s++)
+        bad |= uint32_t(w.PosX[s] % cell) | uint32_t(w.PosY[s] % cell) | uint32_t(w.DestX[s] % cell) |
+               uint32_t(w.DestY[s] % cell);
+    for (int32_t s = 0; s < SlotCount; s++)
+        bad |= uint32_t(uint32_t(w.Facing[s]) > 7u) | uint32_t(uint32_t(w.Target[s]) > uint32_t(NoTarget)) |
+               uint32_t(w.Frame[s] < 0) | uint32_t(w.Frame[s] > w.FrameCount[s]);
+    for (int32_t s = 0; s < SlotCount; s++)
+        bad |= uint32_t(w.Building[s]) & (uint32_t(w.DestX[s] != w.PosX[s]) | uint32_t(w.DestY[s] != w.PosY[s]));
+    // The flags as bytes; Living is InUse and not Dying.
+    const auto* clockwise = reinterpret_cast<const uint8_t*>(w.TurnClockwise);
+    const auto* enemy = reinterpret_cast<const uint8_t*>(w.Enemy);
+    const auto* building = reinterpret_cast<const uint8_t*>(w.Building);
+    const auto* selected = reinterpret_cast<const uint8_t*>(w.Selected);
+    const auto* inUse = reinterpret_cast<const uint8_t*>(w.InUse);
+    const uint8_t first = clockwise[0];
+    uint8_t flags = 0;
+    for (int32_t s = 0; s < SlotCount; s++)
+        flags |= uint8_t(clockwise[s] ^ first) | uint8_t(enemy[s] & building[s]) |
+                 uint8_t(selected[s] & ((inUse[s] ^ 1) | enemy[s]));
+    for (int32_t s = 0; s < SlotCount; s++) bad |= uint32_t(w.Selected[s]) & uint32_t(w.State[s] == Dying);
+    return (bad | flags) == 0;
+}
+
+}  // namespace invariants
+
+// The rules of one World as it stands between two events: the first broken,
+// or an empty string. The rules every slot must keep are asked of all of them
+// at once first, and told one by one only when one is broken.
+inline std::string CheckWorld(const World& w) {
+    using namespace invariants;
+    if (w.CellSize != 20 || w.LastSlot != SlotCount - 1 || !w.Running || !EverySlotHolds(w)) {
+        std::string broken = DescribeWorld(w);
+        return broken.empty() ? "the checks disagree: a slot's rule is broken that no rule tells" : broken;
+    }
+    for (int32_t s = NextInUse(w, 0); s < SlotCount; s = NextInUse(w, s + 1))
+        if (std::string e = InUseRule(w, s); !e.empty()) return e;
+    const bool laidOut = !std::memcmp(w.FogX, Corners.x, sizeof w.FogX) && !std::memcmp(w.FogY, Corners.y, sizeof w.FogY);
+    return WorldRule(w, !laidOut);
 }
 
 // Follows one World through a session; give it every tick and every event.
@@ -129,7 +205,96 @@ private:
         return e;
     }
 
+    // What one step adds to the counts of the session.
+    struct Counts {
+        int64_t started = 0, stopped = 0, ended = 0, deaths = 0, spawns = 0, steps = 0, uncovered = 0, flips = 0;
+    };
+
+    // Describe's verdict on the step to w, and the counts it adds, reached
+    // in whole-array loops and compares without a branch per slot; w has
+    // passed CheckWorld.
+    bool Holds(const World& w, bool tick, Counts& n) const {
+        using namespace invariants;
+        const World& p = prev_;
+        auto same = [&](const auto& a, const auto& b) { return std::memcmp(a, b, sizeof a) == 0; };
+        auto bytes = [](const bool* flags) { return reinterpret_cast<const uint8_t*>(flags); };
+        const uint8_t *wasUsed = bytes(p.InUse), *used = bytes(w.InUse);
+        const uint8_t *wasActive = bytes(p.TrainActive), *active = bytes(w.TrainActive);
+        uint32_t bad = 0;
+        int32_t started = 0, stopped = 0, deaths = 0, spawns = 0, strangers = 0;
+        for (int32_t s = 0; s < SlotCount; s++) {
+            started += active[s] & (wasActive[s] ^ 1);
+            stopped += wasActive[s] & (active[s] ^ 1);
+            deaths += wasUsed[s] & (used[s] ^ 1);
+            spawns += used[s] & (wasUsed[s] ^ 1);
+            strangers += used[s] & (wasUsed[s] ^ 1) & uint8_t(w.Kind[s] != Footman);
+        }
+        n.deaths = deaths;
+        n.spawns = spawns;
+        bad |= uint32_t(strangers);
+        const bool flipped = !same(p.TurnClockwise, w.TurnClockwise);
+        const uint8_t *wasFogged = bytes(p.Fogged), *fogged = bytes(w.Fogged);
+        if (tick) {
+            bad |= uint32_t(flipped) | uint32_t(started);
+            n.ended = stopped;
+            // One tick moves a unit by at most one cell, and its sprite by Speed.
+            for (int32_t s = NextInUse(w, 0); s < SlotCount; s = NextInUse(w, s + 1)) {
+                if (!p.InUse[s] || p.State[s] == Dying) continue;
+                bad |= uint32_t(Distance(p.PosX[s], w.PosX[s]) > w.CellSize) |
+                       uint32_t(Distance(p.PosY[s], w.PosY[s]) > w.CellSize) |
+                       uint32_t(Distance(p.DrawX[s], w.DrawX[s]) > w.Speed[s]) |
+                       uint32_t(Distance(p.DrawY[s], w.DrawY[s]) > w.Speed[s]);
+                n.steps += (p.PosX[s] != w.PosX[s]) | (p.PosY[s] != w.PosY[s]);
+            }
+            int32_t covered = 0, uncovered = 0;
+            for (int32_t i = 0; i < FogCellCount; i++) {
+                covered += fogged[i] & (wasFogged[i] ^ 1);
+                uncovered += wasFogged[i] & (fogged[i] ^ 1);
+            }
+            bad |= uint32_t(covered) | uint32_t(p.Gold != w.Gold);
+            n.uncovered = uncovered;
+        } else {
+            n.flips = p.TurnClockwise[0] != w.TurnClockwise[0];
+            n.started = started;
+            n.stopped = stopped;
+            // The handlers change orders, selection, trainings and gold only.
+            bad |= uint32_t(!same(p.InUse, w.InUse) || !same(p.Kind, w.Kind) || !same(p.PosX, w.PosX) ||
+                            !same(p.PosY, w.PosY) || !same(p.DrawX, w.DrawX) || !same(p.DrawY, w.DrawY) ||
+                            !same(p.Life, w.Life) || !same(p.Frame, w.Frame) ||
+                            !same(p.Animating, w.Animating) || !same(p.Facing, w.Facing) ||
+                            !same(p.Fogged, w.Fogged));
+            if (!same(p.DestX, w.DestX) || !same(p.DestY, w.DestY) || !same(p.Target, w.Target))
+                for (int32_t s = 0; s < SlotCount; s++) {
+                    bool ordered = p.DestX[s] != w.DestX[s] || p.DestY[s] != w.DestY[s] || p.Target[s] != w.Target[s];
+                    if (ordered && !(p.Selected[s] && Living(p, s) && !p.Enemy[s] && !p.Building[s])) bad = 1;
+                }
+        }
+        const int64_t outstanding = outstanding_ + n.started - n.stopped;
+        bad |= uint32_t(outstanding < 0) | uint32_t(int64_t(w.Gold) != StartGold - TrainingPrice * outstanding);
+        return bad == 0;
+    }
+
     std::string Compare(const World& w, bool tick) {
+        Counts n;
+        if (!Holds(w, tick, n)) {
+            std::string broken = Describe(w, tick);
+            return broken.empty() ? "the checks disagree: a step is rejected that no rule tells" : broken;
+        }
+        TrainingsStarted += n.started;
+        TrainingsRefunded += n.stopped;
+        TrainingsEnded += n.ended;
+        outstanding_ += n.started - n.stopped;
+        Deaths += n.deaths;
+        Spawns += n.spawns;
+        Steps += n.steps;
+        FogUncovered += n.uncovered;
+        Flips += n.flips;
+        return "";
+    }
+
+    // The rules over time, told in their order: the first one broken. The
+    // counts are those of the step as far as that rule.
+    std::string Describe(const World& w, bool tick) {
         using namespace invariants;
         const World& p = prev_;
         const char* when = tick ? "in a tick: " : "in an event: ";

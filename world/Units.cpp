@@ -1,5 +1,22 @@
 // Unit kinds, spawning and the opening set-up.
+#include <bit>
+#include <cstring>
+
 #include "world/World.h"
+
+int32_t NextInUseAfterFree(const World& w, int32_t s) {
+    const int32_t end = w.LastSlot + 1;
+    for (; s + 8 <= end && s + 8 <= SlotCount; s += 8) {
+        uint64_t flags;
+        std::memcpy(&flags, &w.InUse[s], sizeof flags);
+        if (!flags) continue;
+        int zeros = std::endian::native == std::endian::little ? std::countr_zero(flags) : std::countl_zero(flags);
+        return s + zeros / 8;
+    }
+    for (; s < end; s++)
+        if (w.InUse[s]) return s;
+    return end;
+}
 
 int32_t FreeSlot(const World& w) {
     for (int32_t s = 0; s <= w.LastSlot; s++)
