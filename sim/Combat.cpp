@@ -1,4 +1,6 @@
 // Chasing, facing, blows, and who picks whom as a target.
+#include <algorithm>
+
 #include "sim/Sim.h"
 
 // Facing toward a target, by the signs of the differences of the top-left
@@ -71,7 +73,7 @@ void Strike(World& w, Pcg32& rng, int32_t attacker, int32_t victim) {
 // in sight. The test is InSight's, for a living observer.
 void AcquireTargets(World& w) {
     int32_t slot[SlotCount], left[SlotCount], top[SlotCount], right[SlotCount], bottom[SlotCount];
-    int32_t count = 0;
+    int32_t count = 0, allLeft = 0, allTop = 0, allRight = 0, allBottom = 0;
     for (int32_t j = NextInUse(w, 0); j <= w.LastSlot; j = NextInUse(w, j + 1)) {
         if (!Living(w, j) || !w.Enemy[j]) continue;
         slot[count] = j;
@@ -79,6 +81,12 @@ void AcquireTargets(World& w) {
         top[count] = w.PosY[j];
         right[count] = w.PosX[j] + w.CellsWide[j] * w.CellSize;  // excluded
         bottom[count] = w.PosY[j] + w.CellsHigh[j] * w.CellSize;
+        // The box holding every footprint: a sight square that misses it
+        // meets none of them.
+        allLeft = count ? std::min(allLeft, left[count]) : left[count];
+        allTop = count ? std::min(allTop, top[count]) : top[count];
+        allRight = count ? std::max(allRight, right[count]) : right[count];
+        allBottom = count ? std::max(allBottom, bottom[count]) : bottom[count];
         count++;
     }
     if (count == 0) return;
@@ -86,6 +94,7 @@ void AcquireTargets(World& w) {
         if (!Living(w, i) || w.Enemy[i] || w.Building[i] || w.State[i] != Idle) continue;
         int32_t r = w.Sight[i] * w.CellSize;
         int32_t x0 = w.PosX[i] - r, y0 = w.PosY[i] - r, x1 = w.PosX[i] + r, y1 = w.PosY[i] + r;
+        if (!(x0 < allRight && y0 < allBottom && x1 >= allLeft && y1 >= allTop)) continue;
         for (int32_t k = count - 1; k >= 0; k--)
             if (x0 < right[k] && y0 < bottom[k] && x1 >= left[k] && y1 >= top[k]) {
                 w.Target[i] = slot[k];

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -20,6 +21,15 @@ namespace invariants {
 
 inline std::string Where(const char* what, int32_t index) {
     return std::string(what) + " " + std::to_string(index) + ": ";
+}
+
+// Two arrays alike, compared in a loop of the checks' own: libc's memcmp
+// would go through the address checker's interceptor.
+template <typename T, size_t N>
+bool Equal(const T (&a)[N], const T (&b)[N]) {
+    bool differ = false;
+    for (size_t i = 0; i < N; i++) differ |= a[i] != b[i];
+    return !differ;
 }
 
 inline std::string Value(const char* field, int64_t v) {
@@ -55,7 +65,7 @@ inline std::string FreeSlotRule(const World& w, int32_t s) {
         return at() + "a building with a destination off its position";
     if (w.Selected[s] && (!Living(w, s) || w.Enemy[s]))
         return at() + "selected, but not a living own unit";
-    return "";
+    return {};
 }
 
 // The rules of a slot in use, for a unit living or dying.
@@ -91,7 +101,7 @@ inline std::string InUseRule(const World& w, int32_t s) {
     if (w.Kind[s] == Baraks && (w.TrainProgress[s] < 0 || w.TrainProgress[s] > w.TrainTime[s]))
         return at() + Value("TrainProgress", w.TrainProgress[s]);
     if (w.Building[s] && w.Target[s] != NoTarget) return at() + "a building with a target";
-    return "";
+    return {};
 }
 
 // The rules of the fog, the gold and the command.
@@ -106,7 +116,7 @@ inline std::string WorldRule(const World& w, bool fogMayHaveMoved = true) {
         return Value("Gold", w.Gold);
     if (w.CommandMode < CommandNone || w.CommandMode > CommandAttack)
         return Value("CommandMode", w.CommandMode);
-    return "";
+    return {};
 }
 
 // Every rule of CheckWorld, told in its order: the first one broken.
@@ -140,9 +150,18 @@ inline constexpr FogCorners Corners;
 inline bool EverySlotHolds(const World& w) {
     constexpr int32_t cell = 20;
     uint32_t bad = 0;
+    // v % 20 != 0 for every int32 v, as vectors compute it cheaply: shifted
+    // by a multiple of 20 into the unsigned range (the eight lowest values,
+    // none a multiple, wrap to eight that are none either), a multiple of 20
+    // is a multiple of 4 whose product with the inverse of 5 is at most
+    // 0xffffffff / 5.
+    auto offCorner = [](int32_t v) {
+        static_assert(cell == 20);
+        uint32_t u = uint32_t(v) + 2147483640u;
+        return uint32_t((u & 3u) != 0) | uint32_t(u * 0xcccccccdu > 0x33333333u);
+    };
     for (int32_t s = 0; s < SlotCount; s++)
-        bad |= uint32_t(w.PosX[s] % cell) | uint32_t(w.PosY[s] % cell) | uint32_t(w.DestX[s] % cell) |
-               uint32_t(w.DestY[s] % cell);
+        bad |= offCorner(w.PosX[s]) | offCorner(w.PosY[s]) | offCorner(w.DestX[s]) | offCorner(w.DestY[s]);
     for (int32_t s = 0; s < SlotCount; s++)
         bad |= uint32_t(uint32_t(w.Facing[s]) > 7u) | uint32_t(uint32_t(w.Target[s]) > uint32_t(NoTarget)) |
                uint32_t(w.Frame[s] < 0) | uint32_t(w.Frame[s] > w.FrameCount[s]);
@@ -176,14 +195,15 @@ inline std::string CheckWorld(const World& w) {
     }
     for (int32_t s = NextInUse(w, 0); s < SlotCount; s = NextInUse(w, s + 1))
         if (std::string e = InUseRule(w, s); !e.empty()) return e;
-    const bool laidOut = !std::memcmp(w.FogX, Corners.x, sizeof w.FogX) && !std::memcmp(w.FogY, Corners.y, sizeof w.FogY);
+    const bool laidOut = Equal(w.FogX, Corners.x) && Equal(w.FogY, Corners.y);
     return WorldRule(w, !laidOut);
 }
 
 // Follows one World through a session; give it every tick and every event.
 class WorldWatch {
 public:
-    explicit WorldWatch(const World& w) : prev_(w) {
+    explicit WorldWatch(const World& w) {
+        prev_.Take(w);
         outstanding_ = (StartGold - w.Gold) / TrainingPrice;
     }
 
@@ -201,7 +221,7 @@ private:
         (tick ? Ticks : Events)++;
         std::string e = CheckWorld(w);
         if (e.empty()) e = Compare(w, tick);
-        prev_ = w;
+        prev_.Take(w);
         return e;
     }
 
@@ -215,8 +235,8 @@ private:
     // passed CheckWorld.
     bool Holds(const World& w, bool tick, Counts& n) const {
         using namespace invariants;
-        const World& p = prev_;
-        auto same = [&](const auto& a, const auto& b) { return std::memcmp(a, b, sizeof a) == 0; };
+        const Before& p = prev_;
+        auto same = [](const auto& a, const auto& b) { return Equal(a, b); };
         auto bytes = [](const bool* flags) { return reinterpret_cast<const uint8_t*>(flags); };
         const uint8_t *wasUsed = bytes(p.InUse), *used = bytes(w.InUse);
         const uint8_t *wasActive = bytes(p.TrainActive), *active = bytes(w.TrainActive);
@@ -266,7 +286,7 @@ private:
             if (!same(p.DestX, w.DestX) || !same(p.DestY, w.DestY) || !same(p.Target, w.Target))
                 for (int32_t s = 0; s < SlotCount; s++) {
                     bool ordered = p.DestX[s] != w.DestX[s] || p.DestY[s] != w.DestY[s] || p.Target[s] != w.Target[s];
-                    if (ordered && !(p.Selected[s] && Living(p, s) && !p.Enemy[s] && !p.Building[s])) bad = 1;
+                    if (ordered && !(p.Selected[s] && (p.InUse[s] && p.State[s] != Dying) && !p.Enemy[s] && !p.Building[s])) bad = 1;
                 }
         }
         const int64_t outstanding = outstanding_ + n.started - n.stopped;
@@ -289,14 +309,14 @@ private:
         Steps += n.steps;
         FogUncovered += n.uncovered;
         Flips += n.flips;
-        return "";
+        return {};
     }
 
     // The rules over time, told in their order: the first one broken. The
     // counts are those of the step as far as that rule.
     std::string Describe(const World& w, bool tick) {
         using namespace invariants;
-        const World& p = prev_;
+        const Before& p = prev_;
         const char* when = tick ? "in a tick: " : "in an event: ";
         int64_t started = 0, stopped = 0;
         for (int32_t s = 0; s < SlotCount; s++) {
@@ -328,7 +348,7 @@ private:
                     return at() + "a unit changed outside the orders";
                 bool ordered = p.DestX[s] != w.DestX[s] || p.DestY[s] != w.DestY[s] ||
                                p.Target[s] != w.Target[s];
-                if (ordered && !(p.Selected[s] && Living(p, s) && !p.Enemy[s] && !p.Building[s]))
+                if (ordered && !(p.Selected[s] && (p.InUse[s] && p.State[s] != Dying) && !p.Enemy[s] && !p.Building[s]))
                     return at() + "an order reached a unit that is not a selected own mobile unit";
                 continue;
             }
@@ -356,9 +376,32 @@ private:
         if (int64_t(w.Gold) != StartGold - TrainingPrice * outstanding_)
             return when + Value("Gold", w.Gold) + " with " + std::to_string(outstanding_) +
                    " trainings paid and not refunded";
-        return "";
+        return {};
     }
 
-    World prev_;
+    // The fields of the last World that the rules over time look at: taking
+    // these alone after every step costs much less than copying the World.
+#define KORVANE_WATCHED(X)                                                                                \
+    X(PosX) X(PosY) X(DestX) X(DestY) X(DrawX) X(DrawY) X(Facing) X(Selected) X(Kind) X(InUse) X(Life) \
+    X(State) X(Frame) X(Animating) X(TurnClockwise) X(TrainActive) X(Target) X(Fogged) X(Enemy)         \
+    X(Building) X(Gold)
+    struct Before {
+#define KORVANE_DECLARE(name) decltype(World::name) name;
+        KORVANE_WATCHED(KORVANE_DECLARE)
+#undef KORVANE_DECLARE
+        // Copied inline where the compiler can: libc's memcpy would go
+        // through the address checker's interceptor.
+        void Take(const World& w) {
+#if defined(__has_builtin) && __has_builtin(__builtin_memcpy_inline)
+#define KORVANE_TAKE(name) __builtin_memcpy_inline(&name, &w.name, sizeof name);
+#else
+#define KORVANE_TAKE(name) std::memcpy(&name, &w.name, sizeof name);
+#endif
+            KORVANE_WATCHED(KORVANE_TAKE)
+#undef KORVANE_TAKE
+        }
+    };
+#undef KORVANE_WATCHED
+    Before prev_;
     int64_t outstanding_ = 0;
 };

@@ -4,14 +4,21 @@
 
 #include "world/World.h"
 
+// Sixteen flags at a time, read as one value, are the fewest reads the
+// address checker of the sanitized builds still checks inline.
 int32_t NextInUseAfterFree(const World& w, int32_t s) {
     const int32_t end = w.LastSlot + 1;
-    for (; s + 8 <= end && s + 8 <= SlotCount; s += 8) {
-        uint64_t flags;
+    for (; s + 16 <= end && s + 16 <= SlotCount; s += 16) {
+        unsigned __int128 flags;
         std::memcpy(&flags, &w.InUse[s], sizeof flags);
         if (!flags) continue;
-        int zeros = std::endian::native == std::endian::little ? std::countr_zero(flags) : std::countl_zero(flags);
-        return s + zeros / 8;
+        for (;; s += 8) {  // the eight holding the first in use
+            uint64_t eight;
+            std::memcpy(&eight, &w.InUse[s], sizeof eight);
+            if (!eight) continue;
+            int zeros = std::endian::native == std::endian::little ? std::countr_zero(eight) : std::countl_zero(eight);
+            return s + zeros / 8;
+        }
     }
     for (; s < end; s++)
         if (w.InUse[s]) return s;
