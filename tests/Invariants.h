@@ -210,6 +210,10 @@ public:
     std::string AfterTick(const World& w) { return Step(w, true); }
     std::string AfterEvent(const World& w) { return Step(w, false); }
 
+    // Every step told by the rules one by one, without the fast verdicts
+    // (which the tests hold against this).
+    bool Thorough = false;
+
     // What the session has done so far.
     int64_t Ticks = 0, Events = 0;
     int64_t TrainingsStarted = 0, TrainingsRefunded = 0, TrainingsEnded = 0;
@@ -219,7 +223,7 @@ private:
     std::string Step(const World& w, bool tick) {
         using namespace invariants;
         (tick ? Ticks : Events)++;
-        std::string e = CheckWorld(w);
+        std::string e = Thorough ? DescribeWorld(w) : CheckWorld(w);
         if (e.empty()) e = Compare(w, tick);
         prev_.Take(w);
         return e;
@@ -296,6 +300,7 @@ private:
 
     std::string Compare(const World& w, bool tick) {
         Counts n;
+        if (Thorough) return Describe(w, tick);
         if (!Holds(w, tick, n)) {
             std::string broken = Describe(w, tick);
             return broken.empty() ? "the checks disagree: a step is rejected that no rule tells" : broken;

@@ -3,13 +3,18 @@
 // shown to see each broken rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "app/RecordingClientArea.h"
 #include "app/UnitKorvane.h"
@@ -127,6 +132,79 @@ TEST(InvariantCheck, TheWatchSeesWhatHappensBetweenTwoLooks) {
     WorldWatch watch(opening);
     EXPECT_EQ(watch.AfterTick(opening), "");
     EXPECT_EQ(watch.AfterEvent(opening), "");
+}
+
+// The fast verdicts (whole arrays at once) are the rules' own: on the
+// states of random sessions, each also broken at random, CheckWorld says what
+// the rules told one by one say, and a watch says and counts what a thorough
+// watch does.
+TEST(InvariantCheck, TheFastVerdictsAreTheRulesOneByOne) {
+    struct Recorded final : Table {
+        RecordingClientArea client;
+        TForm1 form{client};
+        Dice* dice = nullptr;
+        std::vector<std::pair<World, bool>> steps;  // each state, and whether a tick led to it
+        const World& Look() const override { return form.world; }
+        void Down(int32_t x, int32_t y) override { form.Image1MouseDown(x, y), Event(); }
+        void Move(int32_t x, int32_t y) override { form.Image1MouseMove(x, y), Event(); }
+        void Up(int32_t x, int32_t y) override { form.Image1MouseUp(x, y), Event(); }
+        void Key(char key) override { form.FormKeyPress(key), Event(); }
+        void Ticks(int32_t n) override {
+            for (int32_t i = 0; i < n && !Over(); i++) form.SimulateTick(), steps.emplace_back(form.world, true);
+        }
+        bool Over() const override { return steps.size() >= 600; }
+        void Event() { steps.emplace_back(form.world, false); }
+    };
+    // Values at the edges of the rules and of int32.
+    const int32_t edges[] = {0, 1, -1, 2, 4, 7, 8, 19, 20, 21, 40, 150, 151, 200, 289, 290, 291, 320, 339,
+                             340, 341, 2000, 2200, -20, -2147483640, 2147483640, INT32_MIN, INT32_MAX};
+    Pcg32 rng;
+    auto pick = [&](uint32_t n) { return rng.Uniform(n); };
+    // Sets one element of one field of w to a value at an edge or next to its own.
+    auto breakOne = [&](World& w) {
+        const int32_t field = int32_t(pick(WorldFieldCount));
+        int32_t at = 0;
+        ForEachField([&](const char*, int32_t n, bool, auto* a) {
+            if (at++ != field) return;
+            auto& e = a[pick(uint32_t(n))];
+            using T = std::remove_reference_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, bool>) e = !e;
+            else if constexpr (std::is_same_v<T, uint8_t>) e = uint8_t(pick(5) == 4 ? 255 : pick(4));
+            else if (pick(2)) e = edges[pick(std::size(edges))];
+            else e = int32_t(int64_t(e) + (pick(2) ? 1 : -1) * (pick(2) ? 1 : 20));
+        }, w);
+    };
+    int64_t rejected = 0;
+    for (uint64_t seed = 1; seed <= 3; seed++) {
+        Recorded r;
+        r.form.FormCreate();
+        Dice dice(seed);
+        RandomPlayer(dice).Play(r);
+        for (size_t i = 0; i + 1 < r.steps.size(); i++) {
+            const World& prev = r.steps[i].first;
+            for (int m = 0; m < 12; m++) {
+                World next = r.steps[i + 1].first;
+                const bool tick = r.steps[i + 1].second;
+                for (int k = int(pick(3)); m > 0 && k >= 0; k--) breakOne(next);  // the first look unbroken
+                const std::string told = invariants::DescribeWorld(next);
+                ASSERT_EQ(CheckWorld(next), told) << "seed " << seed << ", step " << i;
+                WorldWatch fast(prev), thorough(prev);
+                thorough.Thorough = true;
+                const std::string e = tick ? fast.AfterTick(next) : fast.AfterEvent(next);
+                ASSERT_EQ(e, tick ? thorough.AfterTick(next) : thorough.AfterEvent(next))
+                    << "seed " << seed << ", step " << i;
+                const int64_t counts[] = {fast.TrainingsStarted, fast.TrainingsRefunded, fast.TrainingsEnded,
+                                          fast.Deaths, fast.Spawns, fast.Steps, fast.FogUncovered, fast.Flips};
+                const int64_t thoroughCounts[] = {thorough.TrainingsStarted, thorough.TrainingsRefunded,
+                                                  thorough.TrainingsEnded, thorough.Deaths, thorough.Spawns,
+                                                  thorough.Steps, thorough.FogUncovered, thorough.Flips};
+                ASSERT_TRUE(std::equal(std::begin(counts), std::end(counts), thoroughCounts))
+                    << "seed " << seed << ", step " << i;
+                rejected += !e.empty();
+            }
+        }
+    }
+    EXPECT_GT(rejected, 1000);  // the broken states were broken
 }
 
 // ---- Long random sessions ---------------------------------------------

@@ -1,4 +1,7 @@
 // The World, spawning, the opening and the grid queries.
+#include <vector>
+
+#include "sim/Random.h"
 #include "tests/Fixture.h"
 
 TEST(Snap, TruncatesTowardZeroToACell) {
@@ -18,6 +21,75 @@ TEST(World, AllZeroUntilFormCreate) {
     static const World zero;
     EXPECT_TRUE(s.w == zero);
     for (int i = 0; i < SlotCount; i++) ASSERT_EQ(s.w.Target[i], 0);
+}
+
+// The passes over the units in use visit the slots a test of InUse at every
+// slot would, in the same order, whatever the pattern of free slots and
+// wherever LastSlot stands; and a unit spawned or freed further on during a
+// pass is visited or skipped as it would be.
+TEST(SlotsInUse, TheSlotsATestOfEverySlotWouldVisit) {
+    auto plain = [](const World& w) {
+        std::vector<int32_t> v;
+        for (int32_t s = 0; s <= w.LastSlot; s++)
+            if (w.InUse[s]) v.push_back(s);
+        return v;
+    };
+    auto skipping = [](const World& w) {
+        std::vector<int32_t> v;
+        for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1)) v.push_back(s);
+        return v;
+    };
+    const struct {
+        const char* name;
+        std::vector<int32_t> used;
+        int32_t last = SlotCount - 1;
+    } table[] = {
+        {"none", {}},
+        {"the first", {0}},
+        {"the last", {289}},
+        {"about a boundary of eight", {7, 8, 9}},
+        {"about a boundary of sixteen", {15, 16, 17, 31, 32}},
+        {"the last sixteen and the two after", {272, 287, 288}},
+        {"a unit past LastSlot", {5, 100, 101}, 100},
+        {"LastSlot 0", {0, 1}, 0},
+        {"LastSlot within the sixteen of a unit", {3, 9}, 8},
+    };
+    for (const auto& c : table) {
+        World w;
+        w.LastSlot = c.last;
+        for (int32_t s : c.used) w.InUse[s] = true;
+        EXPECT_EQ(skipping(w), plain(w)) << c.name;
+    }
+    World all;
+    all.LastSlot = SlotCount - 1;
+    for (bool& u : all.InUse) u = true;
+    EXPECT_EQ(skipping(all), plain(all));
+    Pcg32 rng;
+    for (int round = 0; round < 200; round++) {
+        World w;
+        w.LastSlot = SlotCount - 1;
+        const uint32_t percent = rng.Uniform(30);
+        for (bool& u : w.InUse) u = rng.Uniform(100) < percent;
+        ASSERT_EQ(skipping(w), plain(w)) << "round " << round;
+    }
+
+    // Each visit frees one slot and takes another further on, as deaths and
+    // deliveries do.
+    auto mutate = [](World& w, int32_t s) {
+        w.InUse[(s * 7 + 3) % SlotCount] = false;
+        w.InUse[(s * 13 + 40) % SlotCount] = true;
+    };
+    World a;
+    a.LastSlot = SlotCount - 1;
+    for (int32_t s : {0, 2, 60, 61, 200}) a.InUse[s] = true;
+    World b = a;
+    std::vector<int32_t> plainVisits, skippingVisits;
+    for (int32_t s = 0; s <= a.LastSlot; s++)
+        if (a.InUse[s]) plainVisits.push_back(s), mutate(a, s);
+    for (int32_t s = NextInUse(b, 0); s <= b.LastSlot; s = NextInUse(b, s + 1)) skippingVisits.push_back(s), mutate(b, s);
+    EXPECT_EQ(skippingVisits, plainVisits);
+    EXPECT_GT(plainVisits.size(), 5u);
+    EXPECT_TRUE(a == b);
 }
 
 TEST(Opening, FiftyThreeUnitsInTheirSlots) {
