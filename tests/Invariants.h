@@ -8,10 +8,15 @@
 // over time: fog never covered again, gold accounted for by the trainings
 // started and refunded, a tick moving no unit by more than one cell, the
 // handlers touching nothing but orders, selection, trainings and gold.
+//
+// They run after every tick and event of the long sessions and the fuzzers,
+// so each first reaches a verdict over whole arrays at once, in loops the
+// compiler vectorises, and tells the rules one by one only when the verdict
+// is that something is broken. The tests hold the two answers equal.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -40,10 +45,6 @@ inline int64_t Distance(int32_t a, int32_t b) {
     int64_t d = int64_t(a) - int64_t(b);
     return d < 0 ? -d : d;
 }
-
-}  // namespace invariants
-
-namespace invariants {
 
 // The rules of a slot, free or not.
 inline std::string FreeSlotRule(const World& w, int32_t s) {
@@ -195,8 +196,7 @@ inline std::string CheckWorld(const World& w) {
     }
     for (int32_t s = NextInUse(w, 0); s < SlotCount; s = NextInUse(w, s + 1))
         if (std::string e = InUseRule(w, s); !e.empty()) return e;
-    const bool laidOut = Equal(w.FogX, Corners.x) && Equal(w.FogY, Corners.y);
-    return WorldRule(w, !laidOut);
+    return WorldRule(w, !(Equal(w.FogX, Corners.x) && Equal(w.FogY, Corners.y)));
 }
 
 // Follows one World through a session; give it every tick and every event.
@@ -231,7 +231,8 @@ private:
 
     // What one step adds to the counts of the session.
     struct Counts {
-        int64_t started = 0, stopped = 0, ended = 0, deaths = 0, spawns = 0, steps = 0, uncovered = 0, flips = 0;
+        int64_t started = 0, stopped = 0, ended = 0, deaths = 0, spawns = 0;
+        int64_t steps = 0, uncovered = 0, flips = 0;
     };
 
     // Describe's verdict on the step to w, and the counts it adds, reached
@@ -240,7 +241,6 @@ private:
     bool Holds(const World& w, bool tick, Counts& n) const {
         using namespace invariants;
         const Before& p = prev_;
-        auto same = [](const auto& a, const auto& b) { return Equal(a, b); };
         auto bytes = [](const bool* flags) { return reinterpret_cast<const uint8_t*>(flags); };
         const uint8_t *wasUsed = bytes(p.InUse), *used = bytes(w.InUse);
         const uint8_t *wasActive = bytes(p.TrainActive), *active = bytes(w.TrainActive);
@@ -256,7 +256,7 @@ private:
         n.deaths = deaths;
         n.spawns = spawns;
         bad |= uint32_t(strangers);
-        const bool flipped = !same(p.TurnClockwise, w.TurnClockwise);
+        const bool flipped = !Equal(p.TurnClockwise, w.TurnClockwise);
         const uint8_t *wasFogged = bytes(p.Fogged), *fogged = bytes(w.Fogged);
         if (tick) {
             bad |= uint32_t(flipped) | uint32_t(started);
@@ -282,15 +282,18 @@ private:
             n.started = started;
             n.stopped = stopped;
             // The handlers change orders, selection, trainings and gold only.
-            bad |= uint32_t(!same(p.InUse, w.InUse) || !same(p.Kind, w.Kind) || !same(p.PosX, w.PosX) ||
-                            !same(p.PosY, w.PosY) || !same(p.DrawX, w.DrawX) || !same(p.DrawY, w.DrawY) ||
-                            !same(p.Life, w.Life) || !same(p.Frame, w.Frame) ||
-                            !same(p.Animating, w.Animating) || !same(p.Facing, w.Facing) ||
-                            !same(p.Fogged, w.Fogged));
-            if (!same(p.DestX, w.DestX) || !same(p.DestY, w.DestY) || !same(p.Target, w.Target))
+            bad |= uint32_t(!Equal(p.InUse, w.InUse) || !Equal(p.Kind, w.Kind) || !Equal(p.PosX, w.PosX) ||
+                            !Equal(p.PosY, w.PosY) || !Equal(p.DrawX, w.DrawX) || !Equal(p.DrawY, w.DrawY) ||
+                            !Equal(p.Life, w.Life) || !Equal(p.Frame, w.Frame) ||
+                            !Equal(p.Animating, w.Animating) || !Equal(p.Facing, w.Facing) ||
+                            !Equal(p.Fogged, w.Fogged));
+            if (!Equal(p.DestX, w.DestX) || !Equal(p.DestY, w.DestY) || !Equal(p.Target, w.Target))
                 for (int32_t s = 0; s < SlotCount; s++) {
-                    bool ordered = p.DestX[s] != w.DestX[s] || p.DestY[s] != w.DestY[s] || p.Target[s] != w.Target[s];
-                    if (ordered && !(p.Selected[s] && (p.InUse[s] && p.State[s] != Dying) && !p.Enemy[s] && !p.Building[s])) bad = 1;
+                    bool ordered = p.DestX[s] != w.DestX[s] || p.DestY[s] != w.DestY[s] ||
+                                   p.Target[s] != w.Target[s];
+                    bool mobile = p.Selected[s] && p.InUse[s] && p.State[s] != Dying && !p.Enemy[s] &&
+                                  !p.Building[s];
+                    bad |= uint32_t(ordered && !mobile);
                 }
         }
         const int64_t outstanding = outstanding_ + n.started - n.stopped;
@@ -299,8 +302,8 @@ private:
     }
 
     std::string Compare(const World& w, bool tick) {
-        Counts n;
         if (Thorough) return Describe(w, tick);
+        Counts n;
         if (!Holds(w, tick, n)) {
             std::string broken = Describe(w, tick);
             return broken.empty() ? "the checks disagree: a step is rejected that no rule tells" : broken;
@@ -353,7 +356,8 @@ private:
                     return at() + "a unit changed outside the orders";
                 bool ordered = p.DestX[s] != w.DestX[s] || p.DestY[s] != w.DestY[s] ||
                                p.Target[s] != w.Target[s];
-                if (ordered && !(p.Selected[s] && (p.InUse[s] && p.State[s] != Dying) && !p.Enemy[s] && !p.Building[s]))
+                bool mobile = p.Selected[s] && p.InUse[s] && p.State[s] != Dying && !p.Enemy[s] && !p.Building[s];
+                if (ordered && !mobile)
                     return at() + "an order reached a unit that is not a selected own mobile unit";
                 continue;
             }

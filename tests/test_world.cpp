@@ -86,7 +86,8 @@ TEST(SlotsInUse, TheSlotsATestOfEverySlotWouldVisit) {
     std::vector<int32_t> plainVisits, skippingVisits;
     for (int32_t s = 0; s <= a.LastSlot; s++)
         if (a.InUse[s]) plainVisits.push_back(s), mutate(a, s);
-    for (int32_t s = NextInUse(b, 0); s <= b.LastSlot; s = NextInUse(b, s + 1)) skippingVisits.push_back(s), mutate(b, s);
+    for (int32_t s = NextInUse(b, 0); s <= b.LastSlot; s = NextInUse(b, s + 1))
+        skippingVisits.push_back(s), mutate(b, s);
     EXPECT_EQ(skippingVisits, plainVisits);
     EXPECT_GT(plainVisits.size(), 5u);
     EXPECT_TRUE(a == b);

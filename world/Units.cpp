@@ -16,7 +16,8 @@ int32_t NextInUseAfterFree(const World& w, int32_t s) {
             uint64_t eight;
             std::memcpy(&eight, &w.InUse[s], sizeof eight);
             if (!eight) continue;
-            int zeros = std::endian::native == std::endian::little ? std::countr_zero(eight) : std::countl_zero(eight);
+            int zeros = std::endian::native == std::endian::little ? std::countr_zero(eight)
+                                                                   : std::countl_zero(eight);
             return s + zeros / 8;
         }
     }

@@ -185,7 +185,7 @@ inline bool Living(const World& w, int32_t s) { return w.InUse[s] && w.State[s] 
 // which visits exactly the slots, in the same order, that testing InUse at
 // each slot would: the flags are read afresh after every visit, so a unit
 // spawned or freed further on is seen. A slot in use is found by its own
-// flag; a run of free ones is skipped eight at a time.
+// flag; a run of free ones is skipped sixteen at a time.
 int32_t NextInUseAfterFree(const World& w, int32_t s);
 [[gnu::always_inline]] inline int32_t NextInUse(const World& w, int32_t s) {
     if (s > w.LastSlot || w.InUse[s]) return s;
