@@ -1,5 +1,6 @@
 // Chasing, facing, blows, and who picks whom as a target.
 #include <algorithm>
+#include <cstdint>
 
 #include "sim/Sim.h"
 
@@ -73,25 +74,27 @@ void Strike(World& w, Pcg32& rng, int32_t attacker, int32_t victim) {
 // in sight. The test is InSight's, for a living observer.
 void AcquireTargets(World& w) {
     int32_t slot[SlotCount], left[SlotCount], top[SlotCount], right[SlotCount], bottom[SlotCount];
-    int32_t count = 0, allLeft = 0, allTop = 0, allRight = 0, allBottom = 0;
-    for (int32_t j = NextInUse(w, 0); j <= w.LastSlot; j = NextInUse(w, j + 1)) {
-        if (!Living(w, j) || !w.Enemy[j]) continue;
+    int32_t count = 0;
+    // The box holding every footprint: a sight square that misses it meets
+    // none of them.
+    int32_t allLeft = INT32_MAX, allTop = INT32_MAX, allRight = INT32_MIN, allBottom = INT32_MIN;
+    const int32_t last = w.LastSlot;
+    for (int32_t j = NextInUse(w, 0, last); j <= last; j = NextInUse(w, j + 1, last)) {
+        if (w.State[j] == Dying || !w.Enemy[j]) continue;
         slot[count] = j;
         left[count] = w.PosX[j];
         top[count] = w.PosY[j];
         right[count] = w.PosX[j] + w.CellsWide[j] * w.CellSize;  // excluded
         bottom[count] = w.PosY[j] + w.CellsHigh[j] * w.CellSize;
-        // The box holding every footprint: a sight square that misses it
-        // meets none of them.
-        allLeft = count ? std::min(allLeft, left[count]) : left[count];
-        allTop = count ? std::min(allTop, top[count]) : top[count];
-        allRight = count ? std::max(allRight, right[count]) : right[count];
-        allBottom = count ? std::max(allBottom, bottom[count]) : bottom[count];
+        allLeft = std::min(allLeft, left[count]);
+        allTop = std::min(allTop, top[count]);
+        allRight = std::max(allRight, right[count]);
+        allBottom = std::max(allBottom, bottom[count]);
         count++;
     }
     if (count == 0) return;
-    for (int32_t i = NextInUse(w, 0); i <= w.LastSlot; i = NextInUse(w, i + 1)) {
-        if (!Living(w, i) || w.Enemy[i] || w.Building[i] || w.State[i] != Idle) continue;
+    for (int32_t i = NextInUse(w, 0, last); i <= last; i = NextInUse(w, i + 1, last)) {
+        if (w.Enemy[i] || w.Building[i] || w.State[i] != Idle) continue;
         int32_t r = w.Sight[i] * w.CellSize;
         int32_t x0 = w.PosX[i] - r, y0 = w.PosY[i] - r, x1 = w.PosX[i] + r, y1 = w.PosY[i] + r;
         if (!(x0 < allRight && y0 < allBottom && x1 >= allLeft && y1 >= allTop)) continue;
@@ -107,8 +110,9 @@ void AcquireTargets(World& w) {
 // the answer depends on, so it is worked out once, when first needed.
 void EnemyOrders(World& w) {
     int32_t target = -1;
-    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1))
-        if (Living(w, s) && w.Enemy[s] && !w.Building[s] && w.State[s] == Idle) {
+    const int32_t last = w.LastSlot;
+    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
+        if (w.Enemy[s] && !w.Building[s] && w.State[s] == Idle) {
             if (target < 0) target = ChooseEnemyTarget(w);
             w.Target[s] = target;
         }
@@ -117,9 +121,10 @@ void EnemyOrders(World& w) {
 // The same answer for every asker: the lowest living own Baraks, then the
 // lowest living own Footman, then nobody.
 int32_t ChooseEnemyTarget(const World& w) {
-    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1))
-        if (Living(w, s) && !w.Enemy[s] && w.Kind[s] == Baraks) return s;
-    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1))
-        if (Living(w, s) && !w.Enemy[s] && w.Kind[s] == Footman) return s;
+    const int32_t last = w.LastSlot;
+    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
+        if (w.State[s] != Dying && !w.Enemy[s] && w.Kind[s] == Baraks) return s;
+    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
+        if (w.State[s] != Dying && !w.Enemy[s] && w.Kind[s] == Footman) return s;
     return NoTarget;
 }

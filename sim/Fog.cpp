@@ -55,7 +55,8 @@ void RevealFog(World& w) {
     // The squares some own unit sees, row by row as the fog cells are laid
     // out, and the last entry again for the top-left square.
     alignas(8) bool seen[FogCellCount + 8 - FogCellCount % 8] = {};
-    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1)) {
+    const int32_t last = w.LastSlot;
+    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last)) {
         if (w.Enemy[s]) continue;
         const int64_t r = int64_t(w.Sight[s]) * Cell;
         // Corners k * Cell with PosX - r <= k * Cell <= PosX + r, likewise Y.
@@ -97,8 +98,9 @@ void RevealFog(World& w) {
 
 // State is not asked: a dying own unit still sees until its slot is freed.
 bool PointSeen(const World& w, int32_t x, int32_t y) {
-    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1)) {
-        if (!w.InUse[s] || w.Enemy[s]) continue;
+    const int32_t last = w.LastSlot;
+    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last)) {
+        if (w.Enemy[s]) continue;
         int32_t r = w.Sight[s] * w.CellSize;
         if (w.PosX[s] - r <= x && x <= w.PosX[s] + r && w.PosY[s] - r <= y && y <= w.PosY[s] + r)
             return true;

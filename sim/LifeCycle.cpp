@@ -4,8 +4,9 @@
 // The drawn position is tested, not the logical one: a unit becomes Idle only
 // once its sprite rests on the destination, never while it still glides in.
 void SettleIdle(World& w) {
-    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1)) {
-        if (!Living(w, s)) continue;
+    const int32_t last = w.LastSlot;
+    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last)) {
+        if (w.State[s] == Dying) continue;
         if (w.DrawX[s] == w.DestX[s] && w.DrawY[s] == w.DestY[s] && w.Target[s] == NoTarget &&
             !w.TrainActive[s])
             w.State[s] = Idle;
@@ -15,8 +16,8 @@ void SettleIdle(World& w) {
 // A dying unit is marked again at every pass and freed by the first pass that
 // finds its frame at 20, so its death plays from whatever frame it had.
 void CheckDeaths(World& w) {
-    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1)) {
-        if (!w.InUse[s]) continue;
+    const int32_t last = w.LastSlot;
+    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last)) {
         if (w.Life[s] > w.MaxLife[s]) w.Life[s] = w.MaxLife[s];
         if (w.Life[s] < 1) {
             w.Life[s] = 0;
@@ -31,8 +32,9 @@ void CheckDeaths(World& w) {
 // Runs before combat and movement, so a counter that has just wrapped is set
 // running again in the same tick while the unit still walks or fights.
 void AdvanceFrames(World& w) {
-    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1)) {
-        if (!w.InUse[s] || !w.Animating[s]) continue;
+    const int32_t last = w.LastSlot;
+    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last)) {
+        if (!w.Animating[s]) continue;
         if (w.Frame[s] == w.FrameCount[s]) {
             w.Animating[s] = false;
             w.Frame[s] = 0;

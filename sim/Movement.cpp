@@ -82,12 +82,13 @@ static void Cover(Occupancy& o, const World& w, int32_t s, int delta) {
 
 static void FillOccupancy(Occupancy& o, const World& w) {
     o.exact = w.CellSize == Cell;
-    for (int32_t s = NextInUse(w, 0); o.exact && s <= w.LastSlot; s = NextInUse(w, s + 1))
-        if (Living(w, s) && (w.PosX[s] % Cell != 0 || w.PosY[s] % Cell != 0)) o.exact = false;
+    const int32_t last = w.LastSlot;
+    for (int32_t s = NextInUse(w, 0, last); o.exact && s <= last; s = NextInUse(w, s + 1, last))
+        if (w.State[s] != Dying && (w.PosX[s] % Cell != 0 || w.PosY[s] % Cell != 0)) o.exact = false;
     if (!o.exact) return;
     for (int32_t i = 0; i < Ring; i++) o.count[0][i] = o.count[Ring - 1][i] = o.count[i][0] = o.count[i][Ring - 1] = 1;
-    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1))
-        if (Living(w, s)) Cover(o, w, s, +1);
+    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
+        if (w.State[s] != Dying) Cover(o, w, s, +1);
 }
 
 // The movement pass's squares. Blocked is NeighbourBlocked, answered from the

@@ -16,8 +16,9 @@
 //   void Enter(const World&, int32_t slot)  it has stepped onto its new cell
 template <typename Squares>
 void MovementPass(World& w, Squares& squares) {
-    for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1)) {
-        if (!Living(w, s)) continue;
+    const int32_t last = w.LastSlot;
+    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last)) {
+        if (w.State[s] == Dying) continue;
 
         // 1. Glide, four tests in this order, each on the values the tests
         //    before it left. Any test that fires makes the unit Walking.

@@ -194,7 +194,8 @@ inline std::string CheckWorld(const World& w) {
         std::string broken = DescribeWorld(w);
         return broken.empty() ? "the checks disagree: a slot's rule is broken that no rule tells" : broken;
     }
-    for (int32_t s = NextInUse(w, 0); s < SlotCount; s = NextInUse(w, s + 1))
+    const int32_t last = w.LastSlot;
+    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
         if (std::string e = InUseRule(w, s); !e.empty()) return e;
     return WorldRule(w, !(Equal(w.FogX, Corners.x) && Equal(w.FogY, Corners.y)));
 }
@@ -262,7 +263,8 @@ private:
             bad |= uint32_t(flipped) | uint32_t(started);
             n.ended = stopped;
             // One tick moves a unit by at most one cell, and its sprite by Speed.
-            for (int32_t s = NextInUse(w, 0); s < SlotCount; s = NextInUse(w, s + 1)) {
+            const int32_t last = w.LastSlot;
+            for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last)) {
                 if (!p.InUse[s] || p.State[s] == Dying) continue;
                 bad |= uint32_t(Distance(p.PosX[s], w.PosX[s]) > w.CellSize) |
                        uint32_t(Distance(p.PosY[s], w.PosY[s]) > w.CellSize) |

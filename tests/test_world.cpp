@@ -36,7 +36,8 @@ TEST(SlotsInUse, TheSlotsATestOfEverySlotWouldVisit) {
     };
     auto skipping = [](const World& w) {
         std::vector<int32_t> v;
-        for (int32_t s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1)) v.push_back(s);
+        const int32_t last = w.LastSlot;
+        for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last)) v.push_back(s);
         return v;
     };
     const struct {
@@ -86,7 +87,8 @@ TEST(SlotsInUse, TheSlotsATestOfEverySlotWouldVisit) {
     std::vector<int32_t> plainVisits, skippingVisits;
     for (int32_t s = 0; s <= a.LastSlot; s++)
         if (a.InUse[s]) plainVisits.push_back(s), mutate(a, s);
-    for (int32_t s = NextInUse(b, 0); s <= b.LastSlot; s = NextInUse(b, s + 1))
+    const int32_t last = b.LastSlot;
+    for (int32_t s = NextInUse(b, 0, last); s <= last; s = NextInUse(b, s + 1, last))
         skippingVisits.push_back(s), mutate(b, s);
     EXPECT_EQ(skippingVisits, plainVisits);
     EXPECT_GT(plainVisits.size(), 5u);

@@ -6,8 +6,8 @@
 
 // Sixteen flags at a time, read as one value, are the fewest reads the
 // address checker of the sanitized builds still checks inline.
-int32_t NextInUseAfterFree(const World& w, int32_t s) {
-    const int32_t end = w.LastSlot + 1;
+int32_t NextInUseAfterFree(const World& w, int32_t s, int32_t last) {
+    const int32_t end = last + 1;
     for (; s + 16 <= end && s + 16 <= SlotCount; s += 16) {
         unsigned __int128 flags;
         std::memcpy(&flags, &w.InUse[s], sizeof flags);

@@ -179,17 +179,20 @@ inline int32_t Snap(const World& w, int32_t v) {
 // A living unit is a slot in use that is not dying.
 inline bool Living(const World& w, int32_t s) { return w.InUse[s] && w.State[s] != Dying; }
 
-// The first slot from `s` on that is in use, or LastSlot + 1 when none is.
-// Most slots are free, so the passes over the units in use walk
-//     for (s = NextInUse(w, 0); s <= w.LastSlot; s = NextInUse(w, s + 1))
+// The first slot from `s` on that is in use, or last + 1 when none up to
+// `last` is. Most slots are free, so the passes over the units in use walk
+//     const int32_t last = w.LastSlot;
+//     for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
 // which visits exactly the slots, in the same order, that testing InUse at
-// each slot would: the flags are read afresh after every visit, so a unit
-// spawned or freed further on is seen. A slot in use is found by its own
-// flag; a run of free ones is skipped sixteen at a time.
-int32_t NextInUseAfterFree(const World& w, int32_t s);
-[[gnu::always_inline]] inline int32_t NextInUse(const World& w, int32_t s) {
-    if (s > w.LastSlot || w.InUse[s]) return s;
-    return NextInUseAfterFree(w, s + 1);
+// each slot up to LastSlot would (nothing in the game changes LastSlot after
+// start-up): the flags are read afresh after every visit, so a unit spawned
+// or freed further on is seen. A pass's body starts at a slot in use, so
+// there Living is State != Dying. A slot in use is found by its own flag; a
+// run of free ones is skipped sixteen at a time.
+int32_t NextInUseAfterFree(const World& w, int32_t s, int32_t last);
+[[gnu::always_inline]] inline int32_t NextInUse(const World& w, int32_t s, int32_t last) {
+    if (s > last || w.InUse[s]) return s;
+    return NextInUseAfterFree(w, s + 1, last);
 }
 
 // The starting values of a unit of each kind that fights or trains, by Kind,
