@@ -18,9 +18,10 @@ foreach(name script input)
   target_link_libraries(${target} PRIVATE app)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   # The target's own code, the checks of the World above all, is the
-  # harness and not what is fuzzed: without coverage and address checks it
-  # costs less, and it does not count its own branches as new ground. The
-  # game's code it calls keeps both.
+  # harness and not what is fuzzed: without coverage and the sanitizers, and
+  # fully optimised, it costs less (its whole-array checks become vector
+  # code), and it does not count its own branches as new ground. The game's
+  # code it calls keeps coverage and both sanitizers.
   target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link -fno-sanitize=address,undefined -O3)
   add_test(NAME fuzz.${name}.corpus
            COMMAND ${target} -runs=0 ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
