@@ -7,23 +7,7 @@
 // left or top edge.
 static int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
-// The fog cells as InitFog lays them out: row by row, and the last one again
-// on the top-left square.
-namespace {
-struct FogLayout {
-    int32_t x[FogCellCount] = {}, y[FogCellCount] = {};
-    constexpr FogLayout() {
-        constexpr int32_t cell = MapPixels / MapCells;
-        for (int32_t i = 0; i < MapCells * MapCells; i++) {
-            x[i] = i % MapCells * cell;
-            y[i] = i / MapCells * cell;
-        }
-    }
-};
-constexpr FogLayout Layout;
-constexpr int32_t LayoutCells = MapCells * MapCells;
-static_assert(FogCellCount == LayoutCells + 1);
-}  // namespace
+constexpr int32_t SecondTopLeft = MapCells * MapCells;  // the fog cell laid again on the top-left square
 
 // The flags are read and written eight at a time; a flag is one byte, 0 or 1.
 static uint64_t Flags(const bool* at) {
@@ -69,11 +53,12 @@ void RevealFog(World& w) {
         for (int64_t y = y0; y <= y1; y++)
             for (int64_t x = x0; x <= x1; x++) seen[y * MapCells + x] = true;
     }
-    seen[LayoutCells] = seen[0];
+    seen[SecondTopLeft] = seen[0];
 
     // Laid out as InitFog lays them, every cell is uncovered by its own
     // square, eight cells at a time: covered and not seen stays covered.
-    if (std::memcmp(w.FogX, Layout.x, sizeof w.FogX) == 0 && std::memcmp(w.FogY, Layout.y, sizeof w.FogY) == 0) {
+    if (std::memcmp(w.FogX, LaidOutFog.x, sizeof w.FogX) == 0 &&
+        std::memcmp(w.FogY, LaidOutFog.y, sizeof w.FogY) == 0) {
         for (size_t k = 0; k < Words; k++) {
             uint64_t fog = Flags(&w.Fogged[8 * k]);
             if (!fog) continue;

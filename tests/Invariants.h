@@ -107,11 +107,8 @@ inline std::string InUseRule(const World& w, int32_t s) {
 
 // The rules of the fog, the gold and the command.
 inline std::string WorldRule(const World& w, bool fogMayHaveMoved = true) {
-    constexpr int32_t cell = 20;
-    for (int32_t i = 0; fogMayHaveMoved && i < FogCellCount; i++) {
-        int32_t x = i < 289 ? i % MapCells * cell : 0, y = i < 289 ? i / MapCells * cell : 0;
-        if (w.FogX[i] != x || w.FogY[i] != y) return Where("fog cell", i) + "moved";
-    }
+    for (int32_t i = 0; fogMayHaveMoved && i < FogCellCount; i++)
+        if (w.FogX[i] != LaidOutFog.x[i] || w.FogY[i] != LaidOutFog.y[i]) return Where("fog cell", i) + "moved";
     if (w.Fogged[0] != w.Fogged[289]) return "fog cells 0 and 289 differ over the same square";
     if (w.Gold < 0 || w.Gold > StartGold || w.Gold % TrainingPrice)
         return Value("Gold", w.Gold);
@@ -133,18 +130,6 @@ inline std::string DescribeWorld(const World& w) {
     }
     return WorldRule(w);
 }
-
-// The fog cells where InitFog puts them.
-struct FogCorners {
-    int32_t x[FogCellCount] = {}, y[FogCellCount] = {};
-    constexpr FogCorners() {
-        for (int32_t i = 0; i < MapCells * MapCells; i++) {
-            x[i] = i % MapCells * (MapPixels / MapCells);
-            y[i] = i / MapCells * (MapPixels / MapCells);
-        }
-    }
-};
-inline constexpr FogCorners Corners;
 
 // The rules CheckWorld asks of every slot, free ones included, as one verdict
 // over whole arrays: loops without a branch, which the compiler vectorises.
@@ -197,7 +182,7 @@ inline std::string CheckWorld(const World& w) {
     const int32_t last = w.LastSlot;
     for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
         if (std::string e = InUseRule(w, s); !e.empty()) return e;
-    return WorldRule(w, !(Equal(w.FogX, Corners.x) && Equal(w.FogY, Corners.y)));
+    return WorldRule(w, !(Equal(w.FogX, LaidOutFog.x) && Equal(w.FogY, LaidOutFog.y)));
 }
 
 // Follows one World through a session; give it every tick and every event.

@@ -31,6 +31,26 @@ World Opening() {
     return form.world;
 }
 
+// A main window for the random player, its simulation ticked without the
+// painting; what follows each tick and event is the subclass's.
+struct WindowTable : Table {
+    RecordingClientArea client;
+    TForm1 form{client};
+    const World& Look() const override { return form.world; }
+    void Down(int32_t x, int32_t y) override { form.Image1MouseDown(x, y), AfterEvent(); }
+    void Move(int32_t x, int32_t y) override { form.Image1MouseMove(x, y), AfterEvent(); }
+    void Up(int32_t x, int32_t y) override { form.Image1MouseUp(x, y), AfterEvent(); }
+    void Key(char key) override { form.FormKeyPress(key), AfterEvent(); }
+    void Ticks(int32_t n) override {
+        for (int32_t i = 0; i < n && !Over(); i++) form.SimulateTick(), AfterTick();
+    }
+    virtual void AfterTick() = 0;
+    virtual void AfterEvent() = 0;
+
+protected:
+    ~WindowTable() = default;
+};
+
 // ---- The checker sees every broken rule -------------------------------
 
 struct Breakage {
@@ -139,21 +159,11 @@ TEST(InvariantCheck, TheWatchSeesWhatHappensBetweenTwoLooks) {
 // the rules told one by one say, and a watch says and counts what a thorough
 // watch does.
 TEST(InvariantCheck, TheFastVerdictsAreTheRulesOneByOne) {
-    struct Recorded final : Table {
-        RecordingClientArea client;
-        TForm1 form{client};
-        Dice* dice = nullptr;
+    struct Recorded final : WindowTable {
         std::vector<std::pair<World, bool>> steps;  // each state, and whether a tick led to it
-        const World& Look() const override { return form.world; }
-        void Down(int32_t x, int32_t y) override { form.Image1MouseDown(x, y), Event(); }
-        void Move(int32_t x, int32_t y) override { form.Image1MouseMove(x, y), Event(); }
-        void Up(int32_t x, int32_t y) override { form.Image1MouseUp(x, y), Event(); }
-        void Key(char key) override { form.FormKeyPress(key), Event(); }
-        void Ticks(int32_t n) override {
-            for (int32_t i = 0; i < n && !Over(); i++) form.SimulateTick(), steps.emplace_back(form.world, true);
-        }
         bool Over() const override { return steps.size() >= 600; }
-        void Event() { steps.emplace_back(form.world, false); }
+        void AfterTick() override { steps.emplace_back(form.world, true); }
+        void AfterEvent() override { steps.emplace_back(form.world, false); }
     };
     // Values at the edges of the rules and of int32.
     const int32_t edges[] = {0, 1, -1, 2, 4, 7, 8, 19, 20, 21, 40, 150, 151, 200, 289, 290, 291, 320, 339,
@@ -285,21 +295,12 @@ private:
 // an idle own Baraks with the gold for it, also with an order armed, which
 // its first click gives instead of selecting, and after a Baraks has fallen.
 TEST(RandomPlayerTraining, StartsATrainingWhateverTheWindowIsAt) {
-    struct Watched final : Table {
-        RecordingClientArea client;
-        TForm1 form{client};
+    struct Watched final : WindowTable {
         std::optional<WorldWatch> watch;
         std::string failure;
-        const World& Look() const override { return form.world; }
-        void Down(int32_t x, int32_t y) override { form.Image1MouseDown(x, y), Event(); }
-        void Move(int32_t x, int32_t y) override { form.Image1MouseMove(x, y), Event(); }
-        void Up(int32_t x, int32_t y) override { form.Image1MouseUp(x, y), Event(); }
-        void Key(char key) override { form.FormKeyPress(key), Event(); }
-        void Ticks(int32_t n) override {
-            for (int32_t i = 0; i < n; i++) form.SimulateTick(), Note(watch->AfterTick(form.world));
-        }
         bool Over() const override { return false; }
-        void Event() { Note(watch->AfterEvent(form.world)); }
+        void AfterTick() override { Note(watch->AfterTick(form.world)); }
+        void AfterEvent() override { Note(watch->AfterEvent(form.world)); }
         void Note(const std::string& e) {
             if (failure.empty()) failure = e;
         }

@@ -195,6 +195,20 @@ int32_t NextInUseAfterFree(const World& w, int32_t s, int32_t last);
     return NextInUseAfterFree(w, s + 1, last);
 }
 
+// The fog cells where InitFog puts them with the game's squares of 20
+// pixels: row by row, and the last one again on the top-left square.
+struct FogCorners {
+    int32_t x[FogCellCount] = {}, y[FogCellCount] = {};
+    constexpr FogCorners() {
+        for (int32_t i = 0; i < MapCells * MapCells; i++) {
+            x[i] = i % MapCells * (MapPixels / MapCells);
+            y[i] = i / MapCells * (MapPixels / MapCells);
+        }
+    }
+};
+inline constexpr FogCorners LaidOutFog;
+static_assert(FogCellCount == MapCells * MapCells + 1);
+
 // The starting values of a unit of each kind that fights or trains, by Kind,
 // as spawning writes them. The Marker has none: spawning it sets only its
 // animation.
