@@ -53,4 +53,6 @@ void TForm1::FixClientSize() {
     client_.SetClientWidth(ClientWidth);
 }
 
-void TForm1::PaintFrame() { ::PaintFrame(world, Image1, ImageList1, ImageList2); }
+void TForm1::PaintFrame() {
+    ::PaintFrame(world, Image1, ImageList1, ImageList2, EnemyImageList1.Count ? EnemyImageList1 : ImageList1);
+}

@@ -36,6 +36,10 @@ public:
     Canvas Image1;
     SpriteList ImageList1;  // 44 images of 20 x 20, the assets' own at the start
     SpriteList ImageList2;  // 4 images of 40 x 40
+    // The enemy's soldiers are drawn from ImageList1 like the player's own,
+    // unless a host sets a list of their own here (the assisted mode's red
+    // ones); empty by default.
+    SpriteList EnemyImageList1;
 
     // Loads the game's font, which otherwise waits for the first text, so that
     // a host can have everything painting needs before its window shows.

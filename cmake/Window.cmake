@@ -7,7 +7,7 @@ endif()
 
 # The host; what it does on the X connection past SDL is in XDisplay.cpp.
 add_executable(korvane app/main.cpp app/XDisplay.cpp)
-target_link_libraries(korvane PRIVATE app PkgConfig::SDL2 PkgConfig::X11)
+target_link_libraries(korvane PRIVATE app assist PkgConfig::SDL2 PkgConfig::X11)
 set_target_properties(korvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The icon is drawn from the Baraks sprite, so it follows the art.

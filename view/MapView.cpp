@@ -56,7 +56,7 @@ void PaintGroundOutsideFog(Canvas& c, const FogCover& fog) {
 }
 
 void PaintUnitsOutsideFog(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2,
-                          const FogCover* fog) {
+                          const SpriteList& enemyList1, const FogCover* fog) {
     for (int32_t s = 0; s <= w.LastSlot; s++) {
         if (!w.InUse[s]) continue;
         if (fog) {
@@ -67,7 +67,8 @@ void PaintUnitsOutsideFog(const World& w, Canvas& c, const SpriteList& imageList
             if (fog->Hides(w.DrawX[s], w.DrawY[s], w.DrawX[s] + wide, w.DrawY[s] + high)) continue;
         }
         const int32_t image = SpriteIndex(w.Kind[s], w.Frame[s], w.State[s], w.Facing[s]);
-        if (w.CellsWide[s] == 1 && w.CellsHigh[s] == 1) c.Draw(imageList1, image, w.DrawX[s], w.DrawY[s]);
+        if (w.CellsWide[s] == 1 && w.CellsHigh[s] == 1)
+            c.Draw(w.Enemy[s] ? enemyList1 : imageList1, image, w.DrawX[s], w.DrawY[s]);
         if (w.CellsWide[s] == 2 && w.CellsHigh[s] == 2) c.Draw(imageList2, image, w.DrawX[s], w.DrawY[s]);
         if (w.Selected[s])
             FrameRect(c, w.DrawX[s], w.DrawY[s], w.DrawX[s] + w.CellsWide[s] * w.CellSize,
@@ -79,9 +80,14 @@ void PaintUnitsOutsideFog(const World& w, Canvas& c, const SpriteList& imageList
 
 // What lies under the fog is left out: it would be painted black over.
 void PaintFrame(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2) {
+    PaintFrame(w, c, imageList1, imageList2, imageList1);
+}
+
+void PaintFrame(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2,
+                const SpriteList& enemyList1) {
     const FogCover fog(w);
     PaintGroundOutsideFog(c, fog);
-    PaintUnitsOutsideFog(w, c, imageList1, imageList2, &fog);
+    PaintUnitsOutsideFog(w, c, imageList1, imageList2, enemyList1, &fog);
     PaintPanel(w, c);
     PaintFog(w, c);
     PaintDragBox(w, c);
@@ -96,7 +102,7 @@ void PaintGround(const World&, Canvas& c) {
 // so higher slots lie over the sprites and rings of lower ones. The ring is
 // one pixel larger than the footprint on the right and at the bottom.
 void PaintUnits(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2) {
-    PaintUnitsOutsideFog(w, c, imageList1, imageList2, nullptr);
+    PaintUnitsOutsideFog(w, c, imageList1, imageList2, imageList1, nullptr);
 }
 
 // All 290 cells, whatever LastSlot. Setting the brush colour makes it solid

@@ -14,6 +14,10 @@ constexpr Rgb SelectionBlue{0, 0, 255};  // rings of selected units and the drag
 constexpr Rgb FogBlack{0, 0, 0};
 
 void PaintFrame(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2);
+// The same with the enemy's soldiers drawn from a list of their own (the
+// assisted mode's red ones) rather than from imageList1.
+void PaintFrame(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2,
+                const SpriteList& enemyList1);
 void PaintGround(const World& w, Canvas& c);
 void PaintUnits(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2);
 void PaintFog(const World& w, Canvas& c);

@@ -1,0 +1,185 @@
+#include "assist/Assist.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "view/Text.h"
+
+// ---- the sides apart ----
+
+// How far the blue of a pixel must stand above its red and its green for it to
+// be the body: the helmet's dark grey (78, 72, 83) and its shades into the
+// face's grey carry at most 5 more blue than red; the faintest shade of the
+// body into the helmet carries more than twice that.
+constexpr int BodyBlueMargin = 8;
+
+SpriteList RedSoldiers(const SpriteList& imageList1) {
+    SpriteList red = imageList1;
+    for (size_t i = 0; i + 2 < red.Rgb.size(); i += 3) {
+        uint8_t& r = red.Rgb[i];
+        const uint8_t g = red.Rgb[i + 1];
+        uint8_t& b = red.Rgb[i + 2];
+        if (b > r + BodyBlueMargin && b > g + BodyBlueMargin) std::swap(r, b);
+    }
+    PrepareForSurface(red);
+    return red;
+}
+
+// ---- the end ----
+
+Winner WinnerOf(const World& w) {
+    bool own = false, enemy = false;
+    for (int32_t s = 0; s <= w.LastSlot; s++) {
+        if (!Living(w, s)) continue;
+        if (w.Enemy[s]) enemy = true;
+        else own = true;
+    }
+    if (own && enemy) return Winner::None;
+    if (own) return Winner::Player;
+    if (enemy) return Winner::Enemy;
+    // Before FormCreate there is nobody at all: no game, so nobody has won.
+    return w.Running ? Winner::Neither : Winner::None;
+}
+
+bool EndWatch::Observe(const World& w) {
+    if (started_) {
+        ticks_++;
+        for (int32_t s = 0; s < SlotCount; s++) {
+            if (!living_[s] || (s <= w.LastSlot && Living(w, s))) continue;
+            (enemy_[s] ? enemyFallen_ : ownFallen_)++;
+        }
+    }
+    started_ = true;
+    for (int32_t s = 0; s < SlotCount; s++) {
+        living_[s] = s <= w.LastSlot && Living(w, s);
+        enemy_[s] = w.Enemy[s];
+    }
+    if (Over()) return false;
+    const Winner won = WinnerOf(w);
+    if (won == Winner::None) return false;
+    end_ = {won, ticks_, ownFallen_, enemyFallen_};
+    return true;
+}
+
+std::string TicksAsClock(int64_t ticks) {
+    const int64_t seconds = ticks / 20;
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                      static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                      static_cast<long long>(seconds % 60));
+    return text;
+}
+
+namespace {
+
+const char* WhoWon(Winner w) {
+    switch (w) {
+    case Winner::Player: return "You have won";
+    case Winner::Enemy: return "The enemy has won";
+    case Winner::Neither: return "Neither side is left";
+    default: return "";
+    }
+}
+
+std::string After(const GameEnd& end) {
+    return "after " + TicksAsClock(end.Ticks) + " (" + std::to_string(end.Ticks) + " ticks)";
+}
+
+std::string Fallen(const GameEnd& end) {
+    return std::to_string(end.OwnFallen) + " of yours fell, " + std::to_string(end.EnemyFallen) + " of theirs";
+}
+
+}  // namespace
+
+std::string EndLine(const GameEnd& end) {
+    return std::string(WhoWon(end.Won)) + " " + After(end) + ": " + Fallen(end) + ".";
+}
+
+// ---- where an order went ----
+
+OrderMark OrderOfPress(const World& before, int32_t x, int32_t y) {
+    OrderMark none;
+    const World& w = before;
+    if (!w.MouseInMap || (w.CommandMode != CommandMove && w.CommandMode != CommandAttack)) return none;
+    bool ordered = false;  // a unit that the order reaches
+    for (int32_t s = 0; s <= w.LastSlot && !ordered; s++)
+        ordered = Living(w, s) && w.Selected[s] && !w.Building[s] && !w.Enemy[s];
+    if (!ordered) return none;
+    OrderMark m;
+    m.TicksLeft = OrderMark::Ticks;
+    if (w.CommandMode == CommandMove) {
+        m.Command = CommandMove;
+        m.CellX = Snap(w, x);
+        m.CellY = Snap(w, y);
+        return m;
+    }
+    if (!Blocked(w, x, y)) return none;
+    const int32_t t = UnitAt(w, x, y);
+    if (t >= NoTarget) return none;  // a press off the map: the units are stopped, nobody is the target
+    m.Command = CommandAttack;
+    m.Slot = t;
+    m.Kind = w.Kind[t];
+    return m;
+}
+
+// ---- the armed order ----
+
+Pointer PointerOf(const World& w, bool overMap) {
+    if (!overMap) return Pointer::Normal;
+    if (w.CommandMode == CommandMove) return Pointer::Move;
+    if (w.CommandMode == CommandAttack) return Pointer::Attack;
+    return Pointer::Normal;
+}
+
+// ---- over the picture ----
+
+namespace {
+
+bool Fogged(const World& w, int32_t x, int32_t y) {
+    for (int32_t f = 0; f < FogCellCount; f++)
+        if (w.Fogged[f] && w.FogX[f] == x && w.FogY[f] == y) return true;
+    return false;
+}
+
+void PaintMark(Canvas& c, const World& w, const OrderMark& m) {
+    const int32_t cell = w.CellSize;
+    if (m.Command == CommandMove) {
+        // A ring that closes in on the middle of the cell as the mark fades.
+        const int32_t in = 1 + (OrderMark::Ticks - m.TicksLeft) / 2;
+        FrameRect(c, m.CellX + in, m.CellY + in, m.CellX + cell - 1 - in, m.CellY + cell - 1 - in, MoveMarkColour);
+        c.SetBrushColor(MoveMarkColour);
+        c.FillRect(m.CellX + cell / 2 - 1, m.CellY + cell / 2 - 1, m.CellX + cell / 2 + 1, m.CellY + cell / 2 + 1);
+        return;
+    }
+    const int32_t s = m.Slot;
+    if (s >= NoTarget || !w.InUse[s] || w.Kind[s] != m.Kind || Fogged(w, w.PosX[s], w.PosY[s])) return;
+    // Two rings just outside the place of the selection ring, following the
+    // unit where it glides.
+    const int32_t x = w.DrawX[s], y = w.DrawY[s];
+    const int32_t right = x + w.CellsWide[s] * cell, bottom = y + w.CellsHigh[s] * cell;
+    FrameRect(c, x - 1, y - 1, right + 1, bottom + 1, AttackMarkColour);
+    FrameRect(c, x - 2, y - 2, right + 2, bottom + 2, AttackMarkColour);
+}
+
+void PaintEnd(Canvas& c, const GameEnd& end) {
+    c.SetBrushColor(EndBoxColour);
+    c.FillRect(EndBox::Left, EndBox::Top, EndBox::Right, EndBox::Bottom);
+    FrameRect(c, EndBox::Left, EndBox::Top, EndBox::Right - 1, EndBox::Bottom - 1, EndTextColour);
+    c.SetBrushClear();
+    c.SetFont(GameFontName, GameFontPoints);
+    c.SetFontColor(EndTextColour);
+    const int32_t x = EndBox::Left + 10;
+    c.TextOut(x, EndBox::Top + 4, std::string(WhoWon(end.Won)) + ",");
+    c.TextOut(x, EndBox::Top + 22, After(end) + ":");
+    c.TextOut(x, EndBox::Top + 40, Fallen(end) + ".");
+}
+
+}  // namespace
+
+void PaintAssistOverlay(Canvas& surface, const World& w, const OrderMark* mark, const GameEnd* end) {
+    if (mark) PaintMark(surface, w, *mark);
+    if (end && end->Won != Winner::None) PaintEnd(surface, *end);
+}

@@ -1,0 +1,147 @@
+// The assisted mode (korvane --assist): what a player who wants help is shown
+// beyond the game as designed, none of it a rule. Everything here only reads
+// the World; nothing in it reaches the game's state, its hash or a recording.
+//
+//   - the enemy soldiers in a red variant of the soldier images, so that the
+//     two sides, which share every image, can be told apart at a glance;
+//   - the pointer over the map while `m` or `a` waits for its click;
+//   - a mark for a moment on the cell or the unit an order went to;
+//   - at the end, when one side is gone, who won, after how long and how many
+//     of each side fell.
+//
+// The host decides where each shows: the red soldiers in the picture it
+// paints, the mark and the end over that picture, the pointer as the
+// window's. No platform here: the window and the page share these pieces.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "view/Canvas.h"
+#include "view/SpriteList.h"
+#include "world/World.h"
+
+// ---- the sides apart ----
+
+constexpr Rgb SoldierBlue{0, 0, 255};
+constexpr Rgb SoldierRed{255, 0, 0};
+
+// The soldier images of `imageList1` (same poses, same masks, same pixels)
+// with the blue of the figure swapped for red. The body is the images' one
+// blue; the diagonal images shade it only into the greys of the helmet and
+// the face, so a pixel whose blue stands clearly above both its red and its
+// green is the body or a shade of it, and exchanging its red and blue values
+// turns it into the same shade of red. Nothing else of an image has more blue
+// than red: the shield, the sword, the bones, the blood and the marker stay.
+SpriteList RedSoldiers(const SpriteList& imageList1);
+
+// ---- the end ----
+
+enum class Winner : uint8_t {
+    None,     // both sides still stand
+    Player,   // no enemy soldier is left
+    Enemy,    // none of the player's units is left
+    Neither,  // the last of both fell in the same tick
+};
+
+// Who has won as the World stands: a side is gone when none of its units is
+// living (dying ones are as good as gone). The player's side is every own
+// unit, Barracks too; the enemy's its soldiers.
+Winner WinnerOf(const World& w);
+
+struct GameEnd {
+    Winner Won = Winner::None;
+    int64_t Ticks = 0;        // ticks from the start to the one that ended it
+    int32_t OwnFallen = 0;    // units of the player that died, Barracks too
+    int32_t EnemyFallen = 0;  // enemy soldiers that died
+};
+
+// Keeps the count of the fallen from tick to tick and notes the tick at which
+// one side is gone. A living unit stops living only by dying, so a fall is a
+// slot living at one look and not at the next.
+class EndWatch {
+public:
+    // Once after FormCreate (the start, tick 0), then after every tick, with
+    // the World as the tick left it. True at the look that finds the end; the
+    // end then stays as it was found, whatever the game goes on to do.
+    bool Observe(const World& w);
+    bool Over() const { return end_.Won != Winner::None; }
+    const GameEnd& End() const { return end_; }
+
+private:
+    bool started_ = false;
+    bool living_[SlotCount] = {};
+    bool enemy_[SlotCount] = {};
+    int64_t ticks_ = 0;
+    int32_t ownFallen_ = 0, enemyFallen_ = 0;
+    GameEnd end_;
+};
+
+// "m:ss" of a number of ticks of 50 ms, "h:mm:ss" from an hour on.
+std::string TicksAsClock(int64_t ticks);
+
+// The end in one line, as the window prints it on stdout, e.g.
+// "The enemy has won after 1:27 (1740 ticks): 19 of yours fell, 10 of theirs."
+std::string EndLine(const GameEnd& end);
+
+// ---- where an order went ----
+
+struct OrderMark {
+    static constexpr int32_t Ticks = 10;  // about half a second
+    int32_t Command = CommandNone;  // CommandMove: the cell; CommandAttack: the unit
+    int32_t CellX = 0, CellY = 0;   // a move: the corner of the cell ordered
+    int32_t Slot = NoTarget;        // an attack: the unit ordered, followed as it moves
+    uint8_t Kind = 0;               // and its kind, so that a slot freed and taken anew is not it
+    int32_t TicksLeft = 0;
+};
+
+// What a press at (x, y) orders, read from the World just before the press
+// reaches it: the order Image1MouseDown gives, when it gives one to at least
+// one unit; no order otherwise (Command CommandNone).
+OrderMark OrderOfPress(const World& before, int32_t x, int32_t y);
+
+// The mark of the last order, shown for OrderMark::Ticks ticks.
+class OrderMarks {
+public:
+    // Before the press reaches the main window.
+    void Press(const World& before, int32_t x, int32_t y) {
+        if (OrderMark m = OrderOfPress(before, x, y); m.Command != CommandNone) mark_ = m, fresh_ = true;
+    }
+    // After every tick: the mark is shown by the ticks that follow the press.
+    void Tick() {
+        if (fresh_) fresh_ = false;
+        else if (mark_.TicksLeft > 0) mark_.TicksLeft--;
+    }
+    // The mark to show now, or null.
+    const OrderMark* Shown() const { return !fresh_ && mark_.TicksLeft > 0 ? &mark_ : nullptr; }
+
+private:
+    OrderMark mark_;
+    bool fresh_ = false;  // pressed since the last tick: no picture shows the order yet
+};
+
+// ---- the armed order ----
+
+enum class Pointer : uint8_t { Normal, Move, Attack };
+
+// The pointer while it lies over the map: a move or an attack waiting for its
+// click says so; otherwise, and anywhere off the map, the usual arrow.
+Pointer PointerOf(const World& w, bool overMap);
+
+// ---- over the picture ----
+
+constexpr Rgb MoveMarkColour{255, 255, 255};
+constexpr Rgb AttackMarkColour{255, 255, 0};
+constexpr Rgb EndBoxColour{0, 0, 0};
+constexpr Rgb EndTextColour{255, 255, 255};
+
+// The box of the end, over the middle of the map.
+struct EndBox {
+    static constexpr int32_t Left = 10, Top = 136, Right = 330, Bottom = 202;
+};
+
+// Paints onto `surface` (a copy of the picture, never Image1 itself) the mark
+// of the last order, if any, and the end, once there is one. An attack mark
+// shows only where the fog leaves its unit to be seen; a move mark marks the
+// cell clicked, under the fog too.
+void PaintAssistOverlay(Canvas& surface, const World& w, const OrderMark* mark, const GameEnd* end);

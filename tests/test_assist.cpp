@@ -1,0 +1,405 @@
+// The assisted mode: the red soldiers, the end of the game, the order marks
+// and the pointer. None of it may touch the game; all of it reads the World.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "assist/Assist.h"
+#include "tests/Fixture.h"
+#include "tests/PictureFixture.h"
+#include "view/MapView.h"
+
+namespace {
+
+Rgb At(const SpriteList& l, int32_t image, int32_t x, int32_t y) {
+    const size_t i = (size_t(image) * l.Height + y) * l.Width + x;
+    return {l.Rgb[3 * i], l.Rgb[3 * i + 1], l.Rgb[3 * i + 2]};
+}
+bool Opaque(const SpriteList& l, int32_t image, int32_t x, int32_t y) {
+    return l.Mask[(size_t(image) * l.Height + y) * l.Width + x] != 0;
+}
+// The body's blue and its shades, and the same in red.
+bool Bluish(Rgb c) { return c.B > c.R + 8 && c.B > c.G + 8; }
+bool Reddish(Rgb c) { return c.R > c.B + 8 && c.R > c.G + 8; }
+Rgb Swapped(Rgb c) { return {c.B, c.G, c.R}; }
+
+const SpriteList& Red() {
+    static const SpriteList red = RedSoldiers(TestAssets().ImageList1);
+    return red;
+}
+
+}  // namespace
+
+// Every image keeps its pose and its mask; the body's pixels, and only they,
+// turn from blue to red; no blue is left anywhere.
+TEST(RedSoldiers, TheBodyTurnsRedAndNothingElseChanges) {
+    const SpriteList& blue = TestAssets().ImageList1;
+    const SpriteList& red = Red();
+    ASSERT_EQ(red.Count, blue.Count);
+    ASSERT_EQ(red.Mask, blue.Mask);
+    ASSERT_EQ(red.Xrgb.size(), blue.Xrgb.size()) << "prepared for the surface like the list it came from";
+    for (int32_t n = 0; n < blue.Count; n++) {
+        int body = 0, pure = 0;
+        for (int32_t y = 0; y < blue.Height; y++)
+            for (int32_t x = 0; x < blue.Width; x++) {
+                const Rgb b = At(blue, n, x, y), r = At(red, n, x, y);
+                if (Bluish(b)) {
+                    body += Opaque(blue, n, x, y);
+                    EXPECT_EQ(r, Swapped(b)) << "image " << n << " at (" << x << ", " << y << ")";
+                    if (b == SoldierBlue) {
+                        pure++;
+                        EXPECT_EQ(r, SoldierRed);
+                    }
+                } else {
+                    EXPECT_EQ(r, b) << "image " << n << " at (" << x << ", " << y << ")";
+                }
+                EXPECT_FALSE(Opaque(red, n, x, y) && Bluish(r)) << "blue left in image " << n;
+            }
+        // Every soldier image has a body (the skeletons the rags of one),
+        // the diagonal ones its shades besides; the marker has none.
+        if (n <= 40) {
+            EXPECT_GT(pure, 30) << "image " << n;
+        } else {
+            EXPECT_EQ(body > 0, n != 43) << "image " << n;
+        }
+        if (n <= 39 && n % 2 == 1) {
+            EXPECT_GT(body, pure) << "image " << n << " has no shades of the body";
+        }
+    }
+    // The shield, the blade and the helmet of the stand pose as they were.
+    EXPECT_EQ(At(red, 0, 1, 5), (Rgb{255, 128, 64}));
+    EXPECT_EQ(At(red, 0, 16, 3), (Rgb{128, 128, 128}));
+    EXPECT_EQ(At(red, 0, 10, 11), (Rgb{78, 72, 83}));
+}
+
+namespace {
+
+// A melee in the open: own Footmen and enemy soldiers side by side, straight
+// and diagonally, so that every facing and the swings come up; no fog.
+std::unique_ptr<Session> Melee() {
+    auto s = Session::Empty();
+    for (int32_t i = 0; i < 4; i++) {
+        const int32_t x = 40 + 80 * i;
+        s->Spawn(x, 60, Footman);
+        s->Spawn(x + 20, 60, EnemySoldier);       // right
+        s->Spawn(x, 100, Footman);
+        s->Spawn(x + 20, 120, EnemySoldier);      // down right
+        s->Spawn(x + 20, 200, EnemySoldier);
+        s->Spawn(x, 220, Footman);                // up right of it
+    }
+    s->Spawn(200, 280, Baraks);
+    for (bool& f : s->w.Fogged) f = false;
+    return s;
+}
+
+struct Box {
+    int32_t Left, Top, Right, Bottom;  // right and bottom excluded
+    bool Meets(const Box& o) const { return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom; }
+};
+
+}  // namespace
+
+// The assisted picture of a melee is the plain one except that every enemy
+// soldier's figure is red; every own unit's stays blue. Checked at every tick
+// of two animation cycles of the fight.
+TEST(RedSoldiers, AMeleeShowsTheEnemyRedAndTheOwnBlue) {
+    auto s = Melee();
+    TForm1& f = s->form;
+    const SpriteList& blue = f.ImageList1;
+    Canvas plain(TestAssets().Fonts);
+    int enemyPixels = 0, ownPixels = 0, swings = 0;
+    for (int tick = 0; tick < 42; tick++) {
+        s->Tick();
+        f.EnemyImageList1 = SpriteList();
+        f.PaintFrame();
+        plain = f.Image1;
+        f.EnemyImageList1 = Red();
+        f.PaintFrame();
+        const Canvas& assisted = f.Image1;
+        // Only blue turned red, nowhere else a difference.
+        for (int32_t y = 0; y < Canvas::Height; y++)
+            for (int32_t x = 0; x < Canvas::Width; x++) {
+                const Rgb p = plain.Pixel(x, y), a = assisted.Pixel(x, y);
+                if (p != a) {
+                    ASSERT_TRUE(Bluish(p) && a == Swapped(p)) << "tick " << tick << " (" << x << ", " << y << ")";
+                }
+            }
+        // Each soldier that no other unit overlaps: its body pixels.
+        const World& w = s->w;
+        for (int32_t u = 0; u <= w.LastSlot; u++) {
+            if (!Living(w, u) || w.Building[u]) continue;
+            const Box box{w.DrawX[u], w.DrawY[u], w.DrawX[u] + 20, w.DrawY[u] + 20};
+            bool alone = true;
+            for (int32_t o = 0; o <= w.LastSlot && alone; o++)
+                if (o != u && w.InUse[o])
+                    alone = !box.Meets({w.DrawX[o], w.DrawY[o], w.DrawX[o] + 20 * w.CellsWide[o] + 1,
+                                        w.DrawY[o] + 20 * w.CellsHigh[o] + 1});
+            if (!alone) continue;
+            const int32_t image = SpriteIndex(w.Kind[u], w.Frame[u], w.State[u], w.Facing[u]);
+            swings += image >= 24;
+            for (int32_t y = 0; y < 20; y++)
+                for (int32_t x = 0; x < 20; x++) {
+                    if (!Opaque(blue, image, x, y) || !Bluish(At(blue, image, x, y))) continue;
+                    const Rgb a = assisted.Pixel(w.DrawX[u] + x, w.DrawY[u] + y);
+                    if (w.Enemy[u]) {
+                        ASSERT_TRUE(Reddish(a)) << "enemy slot " << u << " at tick " << tick << ": " << a;
+                        enemyPixels++;
+                    } else {
+                        ASSERT_EQ(a, At(blue, image, x, y)) << "own slot " << u << " at tick " << tick;
+                        ownPixels++;
+                    }
+                }
+        }
+    }
+    EXPECT_GT(enemyPixels, 10000);
+    EXPECT_GT(ownPixels, 10000);
+    EXPECT_GT(swings, 10) << "the fight was to show the swings";
+}
+
+// With no list of their own the enemy's soldiers are drawn from ImageList1:
+// the picture is the game's own, to the pixel.
+TEST(RedSoldiers, WithoutTheListThePictureIsTheGamesOwn) {
+    auto s = Melee();
+    s->Tick(30);
+    Canvas own(TestAssets().Fonts);
+    PaintFrame(s->w, own, s->form.ImageList1, s->form.ImageList2);
+    EXPECT_TRUE(std::equal(own.Pixels(), own.Pixels() + Canvas::Width * Canvas::Height, s->form.Image1.Pixels()));
+}
+
+// ---- the end ----
+
+TEST(GameEnd, WhoWonByWhoIsLeft) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint8_t, int32_t>> units;  // kind and state
+        Winner won;
+    } cases[] = {
+        {"both stand", {{Footman, Idle}, {EnemySoldier, Walking}}, Winner::None},
+        {"a Baraks is enough", {{Baraks, Training}, {EnemySoldier, Attacking}}, Winner::None},
+        {"the last enemy dying", {{Footman, Attacking}, {EnemySoldier, Dying}}, Winner::Player},
+        {"only a dying Footman", {{Footman, Dying}, {EnemySoldier, Idle}}, Winner::Enemy},
+        {"nobody living", {{Baraks, Dying}, {EnemySoldier, Dying}}, Winner::Neither},
+    };
+    for (const Case& c : cases) {
+        auto s = Session::Empty();
+        for (size_t i = 0; i < c.units.size(); i++) s->w.State[s->Spawn(40 * int32_t(i), 0, c.units[i].first)] = c.units[i].second;
+        EXPECT_EQ(WinnerOf(s->w), c.won) << c.name;
+    }
+    EXPECT_EQ(WinnerOf(World()), Winner::None) << "before the start there is no game to win";
+}
+
+// Nobody touches the game: the enemy kills every own unit, Barracks too.
+// The end is the first tick with none of them living, and every one fell.
+TEST(GameEnd, TheEnemyWinsAGameWithoutInput) {
+    auto s = Session::Opening();
+    EndWatch watch;
+    EXPECT_FALSE(watch.Observe(s->w));
+    int64_t ticks = 0, ended = 0, fellAtEnd = 0;
+    while (ticks < 4000) {
+        s->Tick();
+        ticks++;
+        int own = 0, enemies = 0;
+        for (int32_t u = 0; u < SlotCount; u++)
+            if (Living(s->w, u)) (s->w.Enemy[u] ? enemies : own)++;
+        if (watch.Observe(s->w)) {
+            EXPECT_EQ(ended, 0) << "the end is found once";
+            ended = ticks;
+            fellAtEnd = 34 - enemies;
+            EXPECT_EQ(own, 0);
+        }
+        if (!ended) {
+            EXPECT_GT(own, 0) << "tick " << ticks;
+        }
+        if (ended && ticks > ended + 100) break;
+    }
+    ASSERT_TRUE(watch.Over());
+    const GameEnd& end = watch.End();
+    EXPECT_EQ(end.Won, Winner::Enemy);
+    EXPECT_EQ(end.Ticks, ended);
+    EXPECT_EQ(end.OwnFallen, 19);
+    EXPECT_EQ(end.EnemyFallen, fellAtEnd);
+    EXPECT_GT(end.EnemyFallen, 0);
+    EXPECT_EQ(EndLine(end), "The enemy has won after " + TicksAsClock(ended) + " (" + std::to_string(ended) +
+                                " ticks): 19 of yours fell, " + std::to_string(fellAtEnd) + " of theirs.");
+}
+
+// A trained Footman that dies counts among the fallen; the player wins when
+// the last enemy soldier goes down.
+TEST(GameEnd, ThePlayerWinsAndTheTrainedCount) {
+    auto s = Session::Empty();
+    for (bool& f : s->w.Fogged) f = false;
+    const int32_t weak = s->Spawn(100, 100, Footman);
+    s->w.Life[weak] = 1;
+    const int32_t enemy = s->Spawn(120, 100, EnemySoldier);
+    s->Spawn(200, 200, Footman);
+    EndWatch watch;
+    watch.Observe(s->w);
+    int64_t t = 0;
+    while (Living(s->w, weak) && t < 200) s->Tick(), watch.Observe(s->w), t++;
+    ASSERT_FALSE(Living(s->w, weak));
+    s->w.Life[enemy] = 0;  // struck down at the next tick
+    for (int i = 0; i < 3; i++) s->Tick(), watch.Observe(s->w), t++;
+    ASSERT_TRUE(watch.Over());
+    EXPECT_EQ(watch.End().Won, Winner::Player);
+    EXPECT_EQ(watch.End().OwnFallen, 1);
+    EXPECT_EQ(watch.End().EnemyFallen, 1);
+    EXPECT_LE(watch.End().Ticks, t);
+}
+
+TEST(GameEnd, TheLines) {
+    EXPECT_EQ(EndLine({Winner::Enemy, 1740, 19, 10}), "The enemy has won after 1:27 (1740 ticks): 19 of yours fell, 10 of theirs.");
+    EXPECT_EQ(EndLine({Winner::Player, 19, 0, 34}), "You have won after 0:00 (19 ticks): 0 of yours fell, 34 of theirs.");
+    EXPECT_EQ(EndLine({Winner::Neither, 72000, 20, 34}), "Neither side is left after 1:00:00 (72000 ticks): 20 of yours fell, 34 of theirs.");
+}
+
+// ---- the order marks and the pointer ----
+
+namespace {
+
+// Two Footmen selected, an enemy soldier and a Baraks on the map.
+std::unique_ptr<Session> Ready() {
+    auto s = Session::Empty();
+    s->Spawn(100, 100, Footman);
+    s->Spawn(120, 100, Footman);
+    s->Spawn(200, 200, EnemySoldier);
+    s->Spawn(40, 40, Baraks);
+    s->Drag(95, 95, 135, 105);
+    return s;
+}
+
+}  // namespace
+
+TEST(OrderMarks, WhatAPressOrders) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        int32_t x, y;
+        int32_t command;
+        int32_t cellX, cellY;
+        uint8_t kind;
+    } cases[] = {
+        {"a move: the cell", "m", 265, 77, CommandMove, 260, 60, 0},
+        {"a move into the fog", "m", 330, 330, CommandMove, 320, 320, 0},
+        {"an attack on the enemy", "a", 205, 215, CommandAttack, 0, 0, EnemySoldier},
+        {"an attack on the own Baraks", "a", 75, 75, CommandAttack, 0, 0, Baraks},
+        {"an attack on bare ground", "a", 300, 20, CommandNone, 0, 0, 0},
+        {"nothing armed", "", 200, 200, CommandNone, 0, 0, 0},
+        {"a stop leaves the order armed", "ms", 265, 77, CommandMove, 260, 60, 0},
+    };
+    for (const Case& c : cases) {
+        auto s = Ready();
+        for (const char* k = c.keys; *k; k++) s->Key(*k);
+        s->form.Image1MouseMove(c.x, c.y);
+        const OrderMark m = OrderOfPress(s->w, c.x, c.y);
+        EXPECT_EQ(m.Command, c.command) << c.name;
+        if (c.command == CommandMove) {
+            EXPECT_EQ(std::make_pair(m.CellX, m.CellY), std::make_pair(c.cellX, c.cellY)) << c.name;
+        }
+        if (c.command == CommandAttack) {
+            EXPECT_EQ(m.Slot, UnitAt(s->w, c.x, c.y)) << c.name;
+            EXPECT_EQ(m.Kind, c.kind) << c.name;
+        }
+        // The press itself then does what the mark says.
+        s->form.Image1MouseDown(c.x, c.y);
+        if (c.command == CommandMove) {
+            EXPECT_EQ(s->w.DestX[0], c.cellX) << c.name;
+        }
+        if (c.command == CommandAttack) {
+            EXPECT_EQ(s->w.Target[0], m.Slot) << c.name;
+        }
+    }
+}
+
+TEST(OrderMarks, NoMarkWhereTheOrderReachesNobody) {
+    auto s = Ready();
+    s->Key('m');
+    s->w.State[0] = s->w.State[1] = Dying;  // the ordered units fell since the key
+    s->form.Image1MouseMove(200, 100);
+    EXPECT_EQ(OrderOfPress(s->w, 200, 100).Command, CommandNone);
+    auto t = Ready();
+    t->Key('m');
+    t->form.Image1MouseMove(400, 100);  // over the panel
+    EXPECT_EQ(OrderOfPress(t->w, 200, 100).Command, CommandNone);
+}
+
+// Shown by the ten ticks after the press, then gone; a new order starts anew.
+TEST(OrderMarks, TenTicksAfterThePress) {
+    auto s = Ready();
+    OrderMarks marks;
+    s->Key('m');
+    s->form.Image1MouseMove(265, 77);
+    marks.Press(s->w, 265, 77);
+    EXPECT_EQ(marks.Shown(), nullptr) << "no tick has shown the order yet";
+    std::vector<bool> shown;
+    for (int i = 0; i < 12; i++) marks.Tick(), shown.push_back(marks.Shown() != nullptr);
+    EXPECT_EQ(shown, std::vector<bool>({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0}));
+    marks.Press(s->w, 25, 25);
+    marks.Tick();
+    ASSERT_NE(marks.Shown(), nullptr);
+    EXPECT_EQ(marks.Shown()->CellX, 20);
+    marks.Press(World(), 0, 0);  // no order: the mark stays as it was
+    marks.Tick();
+    ASSERT_NE(marks.Shown(), nullptr);
+    EXPECT_EQ(marks.Shown()->CellX, 20);
+}
+
+TEST(Pointer, SaysWhichOrderIsArmed) {
+    auto s = Ready();
+    EXPECT_EQ(PointerOf(s->w, true), Pointer::Normal);
+    s->Key('m');
+    EXPECT_EQ(PointerOf(s->w, true), Pointer::Move);
+    EXPECT_EQ(PointerOf(s->w, false), Pointer::Normal) << "off the map";
+    s->Key('a');
+    EXPECT_EQ(PointerOf(s->w, true), Pointer::Attack);
+    s->Click(300, 300);  // on bare ground: no order, but the mode ends
+    EXPECT_EQ(PointerOf(s->w, true), Pointer::Normal);
+    s->Key('a');
+    s->Click(205, 205);
+    EXPECT_EQ(PointerOf(s->w, true), Pointer::Normal) << "given";
+}
+
+// ---- over the picture ----
+
+TEST(AssistOverlay, MarksAndTheEnd) {
+    auto s = Ready();
+    for (bool& f : s->w.Fogged) f = false;
+    s->Tick();
+    const Canvas picture = s->form.Image1;
+    Canvas c = picture;
+    OrderMark move{CommandMove, 260, 60, NoTarget, 0, OrderMark::Ticks};
+    PaintAssistOverlay(c, s->w, &move, nullptr);
+    EXPECT_EQ(c.Pixel(261, 61), MoveMarkColour) << "the ring, just inside the cell at first";
+    EXPECT_EQ(c.Pixel(270, 70), MoveMarkColour) << "the middle";
+    EXPECT_EQ(c.Pixel(260, 60), picture.Pixel(260, 60));
+
+    c = picture;
+    OrderMark attack{CommandAttack, 0, 0, 2, EnemySoldier, 5};
+    PaintAssistOverlay(c, s->w, &attack, nullptr);
+    EXPECT_EQ(c.Pixel(s->w.DrawX[2] - 1, s->w.DrawY[2] + 5), AttackMarkColour);
+    EXPECT_EQ(c.Pixel(s->w.DrawX[2] + 21, s->w.DrawY[2] + 21), AttackMarkColour);
+    // Under the fog the mark would tell where the enemy is: it is left out.
+    s->w.Fogged[(s->w.PosY[2] / 20) * 17 + s->w.PosX[2] / 20] = true;
+    c = picture;
+    PaintAssistOverlay(c, s->w, &attack, nullptr);
+    EXPECT_TRUE(std::equal(c.Pixels(), c.Pixels() + Canvas::Width * Canvas::Height, picture.Pixels()));
+    // The same slot, a unit of another kind by now: not the one ordered.
+    attack.Kind = Footman;
+    s->w.Fogged[(s->w.PosY[2] / 20) * 17 + s->w.PosX[2] / 20] = false;
+    PaintAssistOverlay(c, s->w, &attack, nullptr);
+    EXPECT_TRUE(std::equal(c.Pixels(), c.Pixels() + Canvas::Width * Canvas::Height, picture.Pixels()));
+
+    c = picture;
+    TextLog log;
+    c.SetTextSink(&log);
+    const GameEnd end{Winner::Enemy, 1740, 19, 10};
+    PaintAssistOverlay(c, s->w, nullptr, &end);
+    EXPECT_EQ(c.Pixel(EndBox::Left, EndBox::Top), EndTextColour);
+    EXPECT_EQ(c.Pixel(EndBox::Left + 2, EndBox::Bottom - 2), EndBoxColour);
+    ASSERT_EQ(log.Texts.size(), 3u);
+    EXPECT_EQ(log.Texts[0].Text, "The enemy has won,");
+    EXPECT_EQ(log.Texts[1].Text, "after 1:27 (1740 ticks):");
+    EXPECT_EQ(log.Texts[2].Text, "19 of yours fell, 10 of theirs.");
+    EXPECT_EQ(c.Pixel(EndBox::Right, EndBox::Top), picture.Pixel(EndBox::Right, EndBox::Top)) << "only inside its box";
+}
