@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/RecordingClientArea.h"
-#include "app/UnitKorvane.h"
+#include "app/session/WindowlessClientArea.h"
+#include "app/session/UnitKorvane.h"
 #include "sim/Sim.h"
 #include "tests/PlainTick.h"
 #include "tests/RandomPlayer.h"
@@ -77,7 +77,7 @@ std::string Differences(const World& a, const World& b) {
 // the plain forms. The session ends after `ticks` ticks or at the first tick
 // after which the two Worlds differ, with the differences recorded.
 struct Pair final : Table {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 fast{client}, plain{client};
     std::string what;
     long ticks = 0, tick = 0;
