@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -129,6 +130,44 @@ Outcome RunScriptText(const std::string& script) {
 }
 
 int Lines(const std::string& s) { return int(std::count(s.begin(), s.end(), '\n')); }
+
+// The one table of commands: every row's command written as a line reads
+// back as that command (the recorder writes what the runner reads), and the
+// manual page names every word the table has.
+TEST(ScriptCommands, EachRowWritesALineThatReadsBack) {
+    ScriptCommand sample[] = {
+        {ScriptCommand::Tick, 2147483647}, {ScriptCommand::Down, -3, 339}, {ScriptCommand::Move, 529, -2147483647 - 1},
+        {ScriptCommand::Up, 0, 0}, {ScriptCommand::Key, '~'}, {ScriptCommand::Dump},
+        {ScriptCommand::Frame, 0, 0, 0, "pictures/end.png"}, {ScriptCommand::PrintHash},
+        {ScriptCommand::CheckHash, 0, 0, 0xfedcba9876543210ULL},
+    };
+    ASSERT_EQ(std::size(sample), ScriptCommands().size());
+    for (size_t i = 0; i < std::size(sample); i++) {
+        const ScriptCommand& c = sample[i];
+        EXPECT_EQ(c.op, ScriptCommands()[i].op);
+        const std::string line = CommandLine(c);
+        SCOPED_TRACE(line);
+        std::istringstream in(line);
+        ScriptCommand back;
+        std::string error;
+        ASSERT_TRUE(ReadCommand(in, back, error));
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(back.op, c.op);
+        EXPECT_EQ(back.x, c.x);
+        EXPECT_EQ(back.y, c.y);
+        EXPECT_EQ(back.hash, c.hash);
+        EXPECT_EQ(back.path, c.path);
+    }
+    // A key no line can carry is not written.
+    for (int32_t key : {0x20, 0x01, 0x7f, 0xc3}) EXPECT_EQ(CommandLine({ScriptCommand::Key, key}), "") << key;
+
+    std::ifstream page(std::string(KORVANE_SOURCE_DIR) + "/man/korvane-headless.6");
+    std::stringstream text;
+    text << page.rdbuf();
+    for (const CommandRow& row : ScriptCommands())
+        EXPECT_TRUE(std::regex_search(text.str(), std::regex("\\n\\.B[IR]? " + std::string(row.word) + "\\b")))
+            << row.word << " is not in the manual page";
+}
 
 // ---- Bad lines ----------------------------------------------------------
 
