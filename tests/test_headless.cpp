@@ -135,11 +135,16 @@ int Lines(const std::string& s) { return int(std::count(s.begin(), s.end(), '\n'
 // back as that command (the recorder writes what the runner reads), and the
 // manual page names every word the table has.
 TEST(ScriptCommands, EachRowWritesALineThatReadsBack) {
-    ScriptCommand sample[] = {
-        {ScriptCommand::Tick, 2147483647}, {ScriptCommand::Down, -3, 339}, {ScriptCommand::Move, 529, -2147483647 - 1},
-        {ScriptCommand::Up, 0, 0}, {ScriptCommand::Key, '~'}, {ScriptCommand::Dump},
-        {ScriptCommand::Frame, 0, 0, 0, "pictures/end.png"}, {ScriptCommand::PrintHash},
-        {ScriptCommand::CheckHash, 0, 0, 0xfedcba9876543210ULL},
+    const ScriptCommand sample[] = {
+        {.op = ScriptCommand::Tick, .x = 2147483647},
+        {.op = ScriptCommand::Down, .x = -3, .y = 339},
+        {.op = ScriptCommand::Move, .x = 529, .y = -2147483647 - 1},
+        {.op = ScriptCommand::Up},
+        {.op = ScriptCommand::Key, .x = '~'},
+        {.op = ScriptCommand::Dump},
+        {.op = ScriptCommand::Frame, .path = "pictures/end.png"},
+        {.op = ScriptCommand::PrintHash},
+        {.op = ScriptCommand::CheckHash, .hash = 0xfedcba9876543210ULL},
     };
     ASSERT_EQ(std::size(sample), ScriptCommands().size());
     for (size_t i = 0; i < std::size(sample); i++) {
@@ -159,7 +164,7 @@ TEST(ScriptCommands, EachRowWritesALineThatReadsBack) {
         EXPECT_EQ(back.path, c.path);
     }
     // A key no line can carry is not written.
-    for (int32_t key : {0x20, 0x01, 0x7f, 0xc3}) EXPECT_EQ(CommandLine({ScriptCommand::Key, key}), "") << key;
+    for (int32_t key : {0x20, 0x01, 0x7f, 0xc3}) EXPECT_EQ(CommandLine({.op = ScriptCommand::Key, .x = key}), "") << key;
 
     std::ifstream page(std::string(KORVANE_SOURCE_DIR) + "/man/korvane-headless.6");
     std::stringstream text;

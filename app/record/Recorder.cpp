@@ -62,7 +62,7 @@ void Recorder::Tick(const GameState& state) {
     }
     // The new count is never shorter than the old one, so the line written
     // over it covers it whole, and the file ends with it.
-    std::string line = CommandLine({ScriptCommand::Tick, int32_t(run_)});
+    std::string line = CommandLine({.op = ScriptCommand::Tick, .x = int32_t(run_)});
     if (!WriteAt(runAt_, line)) {
         int error = errno;
         // Put back the line as it was (those bytes had their place on the
@@ -96,9 +96,7 @@ void Recorder::Close(const GameState& state) {
 }
 
 void Recorder::Hash(const GameState& state) {
-    ScriptCommand line{ScriptCommand::CheckHash};
-    line.hash = StateHash(state);
-    Append(CommandLine(line));
+    Append(CommandLine({.op = ScriptCommand::CheckHash, .hash = StateHash(state)}));
 }
 
 void Recorder::Append(const std::string& line) {

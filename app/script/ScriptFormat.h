@@ -16,7 +16,7 @@ struct ScriptCommand {
     Op op = Nothing;       // Nothing: a blank line or a comment
     int32_t x = 0, y = 0;  // Tick: the count in x; Down, Move, Up: the point; Key: the character in x
     uint64_t hash = 0;     // CheckHash: the hash the script expects
-    std::string path;      // Frame: where the picture goes
+    std::string path{};    // Frame: where the picture goes
 };
 
 // What a command's words after the first are.

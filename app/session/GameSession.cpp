@@ -60,16 +60,16 @@ void GameSession::Shown() {
 }
 
 void GameSession::MouseDown(int32_t x, int32_t y) {
-    if (!Replaying()) Event({ScriptCommand::Down, x, y});
+    if (!Replaying()) Event({.op = ScriptCommand::Down, .x = x, .y = y});
 }
 void GameSession::MouseMove(int32_t x, int32_t y) {
-    if (!Replaying()) Event({ScriptCommand::Move, x, y});
+    if (!Replaying()) Event({.op = ScriptCommand::Move, .x = x, .y = y});
 }
 void GameSession::MouseUp(int32_t x, int32_t y) {
-    if (!Replaying()) Event({ScriptCommand::Up, x, y});
+    if (!Replaying()) Event({.op = ScriptCommand::Up, .x = x, .y = y});
 }
 void GameSession::Key(char c) {
-    if (!Replaying()) Event({ScriptCommand::Key, static_cast<unsigned char>(c), 0});
+    if (!Replaying()) Event({.op = ScriptCommand::Key, .x = static_cast<unsigned char>(c)});
 }
 
 void GameSession::Event(const ScriptCommand& e) {
@@ -110,7 +110,7 @@ void GameSession::PlayUpToTick() {
             const uint64_t h = StateHash(form_.State);
             if (h != s.hash) *err_ << "line " << s.line << ": " << HashMismatch(h, s.hash) << '\n';
         } else {
-            Event({s.op, s.x, s.y});
+            Event({.op = s.op, .x = s.x, .y = s.y});
         }
     }
 }
