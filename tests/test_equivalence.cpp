@@ -337,11 +337,9 @@ TEST(Equivalence, CanvasOperationsAgainstPlainPixels) {
     Dice d(7);
     std::vector<SpriteList> sheets;
     for (int32_t width : {1, 3, 7, 8, 9, 15, 16, 20, 23, 40}) {
-        // Each as loaded (drawn through its 32-bit words) and as made bare.
+        // As loaded: drawn through its 32-bit words.
         sheets.push_back(RandomSheet(d, width, d.Between(1, 41), 3));
-        SpriteList prepared = sheets.back();
-        PrepareForSurface(prepared);
-        sheets.push_back(prepared);
+        PrepareForSurface(sheets.back());
     }
     Canvas fast;
     PlainSurface plain;

@@ -13,6 +13,13 @@
 
 namespace {
 
+// FNV-1a over bytes, as written: the game's constants in the plain loop.
+uint64_t Fnv1a(const char* bytes, size_t count) {
+    uint64_t hash = FnvOffsetBasis;
+    for (size_t i = 0; i < count; i++) hash = (hash ^ uint8_t(bytes[i])) * FnvPrime;
+    return hash;
+}
+
 TEST(StateHash, FnvGivesThePublishedVectors) {
     const struct {
         const char* input;
