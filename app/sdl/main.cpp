@@ -121,9 +121,8 @@ struct Dispatch {
     }
 };
 
-
 // The display and the window, scaled as the options ask, with the game's
-// icon; null after the message where there is none.
+// icon; where there is none, the exit status, after the message.
 struct HostWindow {
     SDL_Window* window = nullptr;
     void* xdisplay = nullptr;  // where the display is X's
