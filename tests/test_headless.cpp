@@ -314,10 +314,12 @@ TEST(HeadlessBadInput, ScriptFilesThatCannotBeRead) {
 }
 
 // --help and --version answer on stdout and run nothing; an unknown option
-// is one line on stderr; after "--" a name that starts with '-' is a script.
+// is one line on stderr; after "--" a name that starts with '-' is a script,
+// and so is a lone "-", which is no option.
 TEST(HeadlessBadInput, HelpVersionAndUnknownOptions) {
     Scratch scratch;
     WriteAll(scratch.Dir() / "-odd.txt", "dump\n");
+    WriteAll(scratch.Dir() / "-", "dump\n");
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -334,6 +336,7 @@ TEST(HeadlessBadInput, HelpVersionAndUnknownOptions) {
         {"unknown short option", {"-x"}, 2, "",
          "korvane-headless: unknown option \"-x\" (korvane-headless --help lists the options)\n"},
         {"a script after --", {"--", "-odd.txt"}, 0, "{\"PosX\":", ""},
+        {"a lone - is a script's name", {"-"}, 0, "{\"PosX\":", ""},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
@@ -423,6 +426,8 @@ TEST(HeadlessFrames, ANewFileTakesTheUmaskAReplacedOneKeepsItsMode) {
         {"over a private file", 022, 0600, 0600},
         {"over a group-readable file", 022, 0640, 0640},
         {"over a file everyone may write, umask 077", 077, 0666, 0666},
+        {"over a set-user file: the permissions only", 022, 04755, 0755},
+        {"over a set-group file: the permissions only", 022, 02640, 0640},
     };
     for (const Case& c : table) {
         Scratch scratch;

@@ -143,6 +143,22 @@ TEST(Recorder, WritesWhatReachesTheWindowAsAScriptThatReplays) {
     EXPECT_EQ(parted.err.rfind("line 12: the game's hash is ", 0), 0u) << parted.err;
 }
 
+// The first and the last key a script can carry are written like any other,
+// though the game ignores the first.
+TEST(Recorder, TheLowestAndHighestPrintableKeysAreWritten) {
+    Scratch scratch;
+    const fs::path file = scratch.dir / "keys.txt";
+    WindowGame game;
+    ASSERT_EQ(game.recorder.Create(file.string(), "9.8", 1766092145), "");
+    game.Start();
+    game.Ticks(1);
+    game.session.Key('!');
+    game.session.Key('~');
+    game.session.Close();
+    EXPECT_EQ(game.err.str(), "");
+    EXPECT_EQ(Body(ReadAll(file)), "tick 1\nkey !\nkey ~\nhash H\n");
+}
+
 // Nothing is ever written over, and what cannot be made is refused before
 // the game starts, with one line; a replay is checked before a recording is
 // made, so a bad replay leaves no file behind.
@@ -200,7 +216,7 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
 }
 
 // The game in a child process, so that a limit on file sizes or a kill
-// reaches only it. The child plays `ticks` timer events through the driver
+// reaches only it. The child plays `ticks` timer events through the session
 // with a recording (0: until it is killed), with a few mouse events and keys
 // every 50 ticks, and counts the timer events it has handed on in *done.
 void PlayRecordedChild(const std::string& file, long sizeLimit, int64_t ticks, std::atomic<int64_t>* done,
