@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/Options.h"
+#include "app/cli/Options.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/session/WindowlessClientArea.h"
 #include "tests/Fixture.h"
 #include "tests/PictureFixture.h"
 #include "view/MapView.h"
@@ -242,7 +243,7 @@ TEST(MapView, EachFrameCoversTheWholeSurfaceAnew) {
 // Windows made from one set of assets draw with its font cache and start with
 // its sheets; a window made without one has fonts of its own.
 TEST(MapView, WindowsSharingAssetsShareTheirFonts) {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     const PictureAssets assets;
     TForm1 a(client, assets), b(client, assets), own(client);
     const Font* f = a.Image1.LoadFont(GameFontName, GameFontPoints);
