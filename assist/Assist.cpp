@@ -77,9 +77,9 @@ namespace {
 
 const char* WhoWon(Winner w) {
     switch (w) {
-    case Winner::Player: return "You have won";
-    case Winner::Enemy: return "The enemy has won";
-    case Winner::Neither: return "Neither side is left";
+    case Winner::Player: return "you have won";
+    case Winner::Enemy: return "the enemy has won";
+    case Winner::Neither: return "neither side is left";
     default: return "";
     }
 }
@@ -95,7 +95,7 @@ std::string Fallen(const GameEnd& end) {
 }  // namespace
 
 std::string EndLine(const GameEnd& end) {
-    return std::string(WhoWon(end.Won)) + " " + After(end) + ": " + Fallen(end) + ".";
+    return std::string(WhoWon(end.Won)) + " " + After(end) + ": " + Fallen(end);
 }
 
 // ---- where an order went ----
@@ -172,7 +172,9 @@ void PaintEnd(Canvas& c, const GameEnd& end) {
     c.SetFont(GameFontName, GameFontPoints);
     c.SetFontColor(EndTextColour);
     const int32_t x = EndBox::Left + 10;
-    c.TextOut(x, EndBox::Top + 4, std::string(WhoWon(end.Won)) + ",");
+    std::string who = WhoWon(end.Won);
+    who[0] = char(who[0] - 'a' + 'A');
+    c.TextOut(x, EndBox::Top + 4, who + ",");
     c.TextOut(x, EndBox::Top + 22, After(end) + ":");
     c.TextOut(x, EndBox::Top + 40, Fallen(end) + ".");
 }

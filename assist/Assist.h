@@ -80,8 +80,8 @@ private:
 // "m:ss" of a number of ticks of 50 ms, "h:mm:ss" from an hour on.
 std::string TicksAsClock(int64_t ticks);
 
-// The end in one line, as the window prints it on stdout, e.g.
-// "The enemy has won after 1:27 (1740 ticks): 19 of yours fell, 10 of theirs."
+// The end in one line, as the window prints it on stdout after "korvane: ":
+// "the enemy has won after 1:27 (1740 ticks): 19 of yours fell, 10 of theirs".
 std::string EndLine(const GameEnd& end);
 
 // ---- where an order went ----

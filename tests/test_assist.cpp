@@ -221,8 +221,8 @@ TEST(GameEnd, TheEnemyWinsAGameWithoutInput) {
     EXPECT_EQ(end.OwnFallen, 19);
     EXPECT_EQ(end.EnemyFallen, fellAtEnd);
     EXPECT_GT(end.EnemyFallen, 0);
-    EXPECT_EQ(EndLine(end), "The enemy has won after " + TicksAsClock(ended) + " (" + std::to_string(ended) +
-                                " ticks): 19 of yours fell, " + std::to_string(fellAtEnd) + " of theirs.");
+    EXPECT_EQ(EndLine(end), "the enemy has won after " + TicksAsClock(ended) + " (" + std::to_string(ended) +
+                                " ticks): 19 of yours fell, " + std::to_string(fellAtEnd) + " of theirs");
 }
 
 // A trained Footman that dies counts among the fallen; the player wins when
@@ -249,9 +249,9 @@ TEST(GameEnd, ThePlayerWinsAndTheTrainedCount) {
 }
 
 TEST(GameEnd, TheLines) {
-    EXPECT_EQ(EndLine({Winner::Enemy, 1740, 19, 10}), "The enemy has won after 1:27 (1740 ticks): 19 of yours fell, 10 of theirs.");
-    EXPECT_EQ(EndLine({Winner::Player, 19, 0, 34}), "You have won after 0:00 (19 ticks): 0 of yours fell, 34 of theirs.");
-    EXPECT_EQ(EndLine({Winner::Neither, 72000, 20, 34}), "Neither side is left after 1:00:00 (72000 ticks): 20 of yours fell, 34 of theirs.");
+    EXPECT_EQ(EndLine({Winner::Enemy, 1740, 19, 10}), "the enemy has won after 1:27 (1740 ticks): 19 of yours fell, 10 of theirs");
+    EXPECT_EQ(EndLine({Winner::Player, 19, 0, 34}), "you have won after 0:00 (19 ticks): 0 of yours fell, 34 of theirs");
+    EXPECT_EQ(EndLine({Winner::Neither, 72000, 20, 34}), "neither side is left after 1:00:00 (72000 ticks): 20 of yours fell, 34 of theirs");
 }
 
 // ---- the order marks and the pointer ----

@@ -59,6 +59,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
             } else {
                 return error = "--scale takes 1 to 8, or auto, not " + Quoted(value), false;
             }
+        } else if (name == "--assist") {
+            if (hasValue) return error = "--assist takes no value", false;
+            options.Assist = true;
         } else if (name == "--record" || name == "--replay") {
             if (!hasValue) {
                 if (i + 1 >= argc) return error = std::string(name) + " needs a FILE", false;
@@ -98,12 +101,15 @@ bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& option
 }
 
 const char* Usage() {
-    return "usage: korvane [--scale N|auto] [--record FILE] [--replay FILE]\n"
+    return "usage: korvane [--scale N|auto] [--assist] [--record FILE] [--replay FILE]\n"
            "Plays Trelmo Korvane in a window of 530 x 340 pixels.\n"
            "\n"
            "  --scale N      shows every pixel of the game N times larger, N from 1 to 8\n"
            "                 (the window is then 530N x 340N)\n"
            "  --scale auto   the largest N whose window fits in three quarters of the screen\n"
+           "  --assist       help for a new player, no rule changed: the enemy's soldiers\n"
+           "                 in red, the pointer while m or a waits for its click, a\n"
+           "                 mark where an order went, and who won once a side is gone\n"
            "  --record FILE  writes the game as it is played to FILE, a new file, as a\n"
            "                 script of korvane-headless with a check of the game's hash\n"
            "                 every 100 ticks and at the close\n"

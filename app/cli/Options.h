@@ -15,6 +15,7 @@ struct Options {
     bool Version = false;    // print the version and end
     std::string Record;      // --record FILE: the game written to this new file; empty: none
     std::string Replay;      // --replay FILE: this script played first; empty: none
+    bool Assist = false;     // --assist: the sides apart, the armed order, the marks, the end; no rule changes
 };
 
 // Reads argv[1..argc-1] into `options`. On a mistake returns false with one

@@ -24,6 +24,7 @@
 #include "app/sdl/Presenter.h"
 #include "app/sdl/XDisplay.h"
 #include "app/session/GameSession.h"
+#include "assist/Assist.h"
 
 namespace {
 
@@ -86,6 +87,60 @@ int Fail(const char* what) {
     return 1;
 }
 
+// What --assist adds to the window; without it, nothing at all. The red
+// soldiers are in the picture the session paints; the mark of the last order
+// and the end are drawn over a copy of it, never into Image1; the pointer is
+// the window's. None of it reaches the game or the recording.
+struct Assistance {
+    bool On = false;
+    EndWatch End;
+    OrderMarks Marks;
+    Canvas Composed;
+    bool OverMap = false;  // the pointer lies over the map
+    Pointer Showing = Pointer::Normal;
+    SDL_Cursor* Move = nullptr;
+    SDL_Cursor* Attack = nullptr;
+
+    // After Create, before the first picture.
+    void Start(GameSession& game) {
+        if (!On) return;
+        TForm1& form = game.Form();
+        form.EnemyImageList1 = RedSoldiers(form.ImageList1);
+        End.Observe(form.world);
+        Move = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+        Attack = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    }
+    void Ticked(GameSession& game) {
+        if (!On) return;
+        Marks.Tick();
+        if (End.Observe(game.Form().world)) std::cout << "korvane: " << EndLine(End.End()) << std::endl;
+    }
+    // A press of the player's, before it reaches the game.
+    void Press(GameSession& game, int32_t x, int32_t y) {
+        if (On && !game.Replaying()) Marks.Press(game.Form().world, x, y);
+    }
+    // What the window shows: the picture, with the mark and the end over it.
+    const Canvas& Picture(GameSession& game) {
+        const Canvas& picture = game.Picture();
+        if (!On) return picture;
+        const OrderMark* mark = Marks.Shown();
+        const GameEnd* end = End.Over() ? &End.End() : nullptr;
+        if (!mark && !end) return picture;
+        Composed = picture;
+        PaintAssistOverlay(Composed, game.Form().world, mark, end);
+        return Composed;
+    }
+    // The pointer as the armed order says, once it differs from what shows.
+    void ShowPointer(const World& w) {
+        if (!On) return;
+        const Pointer p = PointerOf(w, OverMap);
+        if (p == Showing) return;
+        SDL_Cursor* c = p == Pointer::Move ? Move : p == Pointer::Attack ? Attack : SDL_GetDefaultCursor();
+        if (c) SDL_SetCursor(c);
+        Showing = p;
+    }
+};
+
 // Everything that reaches the game between ticks comes through here: the
 // mouse on Image1 and the typed characters. Mouse events belong to Image1:
 // a press counts where it lands on it, and from then on Image1 follows the
@@ -95,16 +150,19 @@ int Fail(const char* what) {
 struct Dispatch {
     GameSession& Game;
     int32_t Scale;
+    Assistance& Assist;
     int ButtonsHeld = 0;
 
     void MouseDown(int32_t wx, int32_t wy) {
         const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
         if (ButtonsHeld == 0 && !OnImage(x, y)) return;
         ButtonsHeld++;
+        Assist.Press(Game, x, y);
         Game.MouseDown(x, y);
     }
     void MouseMove(int32_t wx, int32_t wy, uint32_t buttons) {
         const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
+        Assist.OverMap = x >= 0 && x < MapPixels && y >= 0 && y < MapPixels;
         if (buttons == 0) ButtonsHeld = 0;  // a release that went elsewhere
         if (ButtonsHeld > 0 || OnImage(x, y)) Game.MouseMove(x, y);
     }
@@ -183,6 +241,7 @@ bool DispatchEvents(Clock::time_point now, Clock::time_point next, Dispatch& to,
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_SIZE_CHANGED: repaint = true; break;
+            case SDL_WINDOWEVENT_LEAVE: to.Assist.OverMap = false; break;
             default: break;
             }
             break;
@@ -197,8 +256,9 @@ bool DispatchEvents(Clock::time_point now, Clock::time_point next, Dispatch& to,
     // across sends many).
     if (repaint) {
         presenter.ShowWhole();
-        presenter.Present(to.Game.Picture());
+        presenter.Present(to.Assist.Picture(to.Game));
     }
+    to.Assist.ShowPointer(to.Game.Form().world);
     return true;
 }
 
@@ -241,17 +301,22 @@ int main(int argc, char** argv) {
     game.Create();
     game.Start(std::move(replay), recorder.Recording() ? &recorder : nullptr, std::cout, std::cerr);
     unplayed.played = true;
+    Assistance assist;
+    assist.On = options.Assist;
+    assist.Start(game);
     Presenter presenter(window.window, window.scale);
-    presenter.Present(game.Picture());
+    presenter.Present(assist.Picture(game));
 
-    Dispatch to{game, window.scale};
+    Dispatch to{game, window.scale, assist};
     for (;;) {
         Clock::time_point now = Clock::now();
         if (now >= next) {
             if (window.xdisplay) ReleaseKeymapChange(window.xdisplay);
             game.Tick();
-            presenter.Present(game.Picture());
+            assist.Ticked(game);
+            presenter.Present(assist.Picture(game));
             game.Shown();
+            assist.ShowPointer(game.Form().world);
             next += TickPeriod;
             now = Clock::now();
             while (next <= now) next += TickPeriod;

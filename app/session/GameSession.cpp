@@ -93,7 +93,8 @@ void GameSession::Close() {
 
 const Canvas& GameSession::Picture() {
     if (painted_ == Painted::FromTheWorld) form_.PaintFrame();
-    if (painted_ == Painted::FromTheCopy) PaintFrame(copy_, form_.Image1, form_.ImageList1, form_.ImageList2);
+    if (painted_ == Painted::FromTheCopy)
+        PaintFrame(copy_, form_.Image1, form_.ImageList1, form_.ImageList2, form_.EnemySoldierImages());
     painted_ = Painted::Yes;
     return form_.Image1;
 }

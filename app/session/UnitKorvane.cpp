@@ -54,5 +54,5 @@ void TForm1::FixClientSize() {
 }
 
 void TForm1::PaintFrame() {
-    ::PaintFrame(world, Image1, ImageList1, ImageList2, EnemyImageList1.Count ? EnemyImageList1 : ImageList1);
+    ::PaintFrame(world, Image1, ImageList1, ImageList2, EnemySoldierImages());
 }
