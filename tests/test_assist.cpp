@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <utility>
 #include <vector>
+
+#include "app/session/GameSession.h"
+#include "app/session/WindowlessClientArea.h"
 
 #include "assist/Assist.h"
 #include "tests/Fixture.h"
@@ -246,6 +251,37 @@ TEST(GameEnd, ThePlayerWinsAndTheTrainedCount) {
     EXPECT_EQ(watch.End().OwnFallen, 1);
     EXPECT_EQ(watch.End().EnemyFallen, 1);
     EXPECT_LE(watch.End().Ticks, t);
+}
+
+// The committed game the enemy wins, replayed through a game session as the
+// window replays it: the end at the first tick with no own unit living.
+TEST(GameEnd, TheRecordedGameTheEnemyWins) {
+    std::ifstream file(std::string(KORVANE_SOURCE_DIR) + "/tests/recordings/enemy-wins.txt");
+    std::vector<ReplayStep> steps;
+    ASSERT_EQ(LoadReplay(file, steps), "");
+    WindowlessClientArea client;
+    GameSession game(client, TestAssets());
+    game.Create();
+    std::ostringstream out, err;
+    game.Start(std::move(steps), nullptr, out, err);
+    EndWatch watch;
+    watch.Observe(game.Form().world);
+    int64_t firstWithoutOwn = 0;
+    int32_t enemiesThen = 0;
+    while (game.Replaying()) {
+        game.Tick();
+        watch.Observe(game.Form().world);
+        int own = 0, enemies = 0;
+        for (int32_t u = 0; u < SlotCount; u++)
+            if (Living(game.Form().world, u)) (game.Form().world.Enemy[u] ? enemies : own)++;
+        if (!own && !firstWithoutOwn) firstWithoutOwn = game.Ticks(), enemiesThen = enemies;
+    }
+    EXPECT_EQ(err.str(), "") << "every hash of the recording held";
+    ASSERT_TRUE(watch.Over());
+    EXPECT_EQ(watch.End().Won, Winner::Enemy);
+    EXPECT_EQ(watch.End().Ticks, firstWithoutOwn);
+    EXPECT_EQ(watch.End().OwnFallen, 19);
+    EXPECT_EQ(watch.End().EnemyFallen, 34 - enemiesThen);
 }
 
 TEST(GameEnd, TheLines) {
