@@ -70,6 +70,7 @@ TEST(Options, MistakesAreOneLineNamingWhatWasWrong) {
         {{"scale"}, "unknown option \"scale\""},
         {{"--help=yes"}, "--help takes no value"},
         {{"--version=1"}, "--version takes no value"},
+        {{"--assist=yes"}, "--assist takes no value"},
         {{"--scale", "2", "extra"}, "unknown option \"extra\""},
         {{"--\x1b[31m"}, "unknown option \"--\\x1b[31m\""},  // no terminal codes reach the terminal
     };
@@ -109,6 +110,18 @@ TEST(Options, RecordAndReplayTakeAFile) {
         EXPECT_EQ(p.options.Record, c.record);
         EXPECT_EQ(p.options.Replay, c.replay);
     }
+}
+
+// --assist is off unless given, and changes nothing else of the line.
+TEST(Options, AssistOnlyWhenAsked) {
+    EXPECT_FALSE(Parse({}).options.Assist);
+    EXPECT_FALSE(Parse({"--scale", "3", "--record", "a.txt"}).options.Assist);
+    Parsed p = Parse({"--assist", "--scale", "3", "--replay", "game.txt"});
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_TRUE(p.options.Assist);
+    EXPECT_EQ(p.options.Scale, 3);
+    EXPECT_EQ(p.options.Replay, "game.txt");
+    EXPECT_NE(std::string(Usage()).find("--assist"), std::string::npos);
 }
 
 TEST(Options, AnArgumentOfAnyLengthGivesAShortMessage) {
