@@ -96,7 +96,8 @@ struct Assistance {
     EndWatch End;
     OrderMarks Marks;
     Canvas Composed;
-    bool OverMap = false;  // the pointer lies over the map
+    bool EndToTell = false;  // the last tick found the end
+    bool OverMap = false;    // the pointer lies over the map
     Pointer Showing = Pointer::Normal;
     SDL_Cursor* Move = nullptr;
     SDL_Cursor* Attack = nullptr;
@@ -113,7 +114,15 @@ struct Assistance {
     void Ticked(GameSession& game) {
         if (!On) return;
         Marks.Tick();
-        if (End.Observe(game.Form().world)) std::cout << "korvane: " << EndLine(End.End()) << std::endl;
+        EndToTell = End.Observe(game.Form().world);
+    }
+    // The picture of the tick is on the screen: the end, when that tick found
+    // it, goes to stdout now, so that whoever watches for the line finds its
+    // box on the screen.
+    void Shown() {
+        if (!EndToTell) return;
+        EndToTell = false;
+        std::cout << "korvane: " << EndLine(End.End()) << std::endl;
     }
     // A press of the player's, before it reaches the game.
     void Press(GameSession& game, int32_t x, int32_t y) {
@@ -316,6 +325,7 @@ int main(int argc, char** argv) {
             assist.Ticked(game);
             presenter.Present(assist.Picture(game));
             game.Shown();
+            assist.Shown();
             assist.ShowPointer(game.Form().world);
             next += TickPeriod;
             now = Clock::now();

@@ -67,7 +67,8 @@ grep -q 'replay is over' "$WORK/plain.out" || wait_for 'grep -q "replay is over"
     fail "the game without --assist did not end its replay"
 grep -q 'won' "$WORK/plain.out" && fail "without --assist the game said: $(cat "$WORK/plain.out")"
 for w in "$WID" "$PLAIN_WID"; do "$KORVANE_WM_CLOSE" "$w" || fail "could not close $w"; done
-wait_for 'gone && ! kill -0 "$PLAIN_PID" 2>/dev/null' 5 || fail "a game still runs after its close"
+plain_gone() { [ "$(awk '{print $3}' "/proc/$PLAIN_PID/stat" 2>/dev/null || echo Z)" = Z ]; }
+wait_for 'gone && plain_gone' 5 || fail "a game still runs after its close"
 wait "$GAME_PID"; status=$?; GAME_PID=
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ -s "$WORK/game.err" ] && fail "stderr: $(cat "$WORK/game.err")"
