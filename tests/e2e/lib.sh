@@ -95,7 +95,7 @@ start_wm() {
     mkdir -p "$WORK/config"
     XDG_CONFIG_HOME="$WORK/config" openbox --sm-disable >"$WORK/wm.log" 2>&1 &
     WM_PID=$!
-    wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 10 ||
+    wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && xprop -root _NET_WORKAREA | grep -q =' 10 ||
         { cat "$WORK/wm.log" >&2; fail "openbox did not start"; }
 }
 

@@ -33,7 +33,8 @@ for wm in none openbox; do
     fi
     for args in "--scale 2" "--scale 3" "--scale auto"; do
         start_game $args
-        wait_for 'inside $area' 3 ||
+        # Once framed it may move once, within a second; then it stays.
+        wait_for 'inside $area' 3 && sleep 1.2 && inside $area ||
             fail "($wm) $args: the window at $(window_position), $(client_size), frame $(frame_extents), is not within $area"
         [ -s "$WORK/game.err" ] && fail "($wm) $args: stderr: $(cat "$WORK/game.err")"
         echo "($wm) $args: at $(window_position), $(client_size), frame $(frame_extents), within $area"
