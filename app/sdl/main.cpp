@@ -99,8 +99,10 @@ int NoDisplay() {
 // line says so.
 class Placer {
 public:
+    // Where the screen's work area cannot be had, the window opens where the
+    // plain one does.
     Placer(const Options& options, int32_t scale) : plain_(options.Scale == 1 && !options.ScaleAuto), scale_(scale) {
-        if (plain_ || SDL_GetDisplayUsableBounds(0, &usable_) != 0) usable_ = SDL_Rect{0, 0, 0, 0};
+        if (!plain_ && SDL_GetDisplayUsableBounds(0, &usable_) != 0) plain_ = true;
     }
 
     // Where the window is made.
