@@ -5,14 +5,15 @@ if(NOT TARGET PkgConfig::X11)
   pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 endif()
 
-# The host: the window, its presenter, its icon; what it does on the X
+# The host: the window, its presenter, its icon, what --assist adds to it;
+# what it does on the X
 # connection past SDL is in XDisplay.cpp.
 korvane_layer(sdl
-  SOURCES app/sdl/Presenter.cpp app/sdl/XDisplay.cpp app/sdl/Icon.cpp
-  USES view
+  SOURCES app/sdl/Presenter.cpp app/sdl/XDisplay.cpp app/sdl/Icon.cpp app/sdl/Assistance.cpp
+  USES view session assist
   LIBRARIES PkgConfig::SDL2 PkgConfig::X11)
 add_executable(korvane app/sdl/main.cpp)
-target_link_libraries(korvane PRIVATE sdl session record cli assist)
+target_link_libraries(korvane PRIVATE sdl session record cli)
 set_target_properties(korvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The icon is drawn from the Baraks sprite, so it follows the art.

@@ -20,16 +20,15 @@
 #include "app/cli/Options.h"
 #include "app/record/GameFiles.h"
 #include "app/record/Recorder.h"
+#include "app/sdl/Assistance.h"
 #include "app/sdl/Icon.h"
 #include "app/sdl/Presenter.h"
 #include "app/sdl/XDisplay.h"
 #include "app/session/GameSession.h"
-#include "assist/Assist.h"
 
 namespace {
 
 constexpr char Caption[] = "Trelmo Korvane (nedokončeno)";  // UTF-8, as SDL takes it
-constexpr int WindowX = 203, WindowY = 111;
 
 using Clock = std::chrono::steady_clock;
 constexpr Clock::duration TickPeriod = std::chrono::milliseconds(50);
@@ -52,16 +51,29 @@ public:
         if (!window_) return;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        if (h != height * scale_) SDL_SetWindowSize(window_, w, height * scale_);
+        if (h == height * scale_) return;
+        Unmaximize();
+        SDL_SetWindowSize(window_, w, height * scale_);
     }
     void SetClientWidth(int32_t width) override {
         if (!window_) return;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        if (w != width * scale_) SDL_SetWindowSize(window_, width * scale_, h);
+        if (w == width * scale_) return;
+        Unmaximize();
+        SDL_SetWindowSize(window_, width * scale_, h);
     }
 
 private:
+    // A maximized or fullscreen window keeps the size the window manager
+    // gave it whatever the program asks: it is brought out of that first.
+    void Unmaximize() {
+        if (LeaveMaximized(window_)) return;
+        const Uint32 flags = SDL_GetWindowFlags(window_);
+        if (flags & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
+        if (flags & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
+    }
+
     SDL_Window* window_ = nullptr;
     int32_t scale_ = 1;
 };
@@ -81,74 +93,72 @@ int NoDisplay() {
     return 1;
 }
 
+// A window larger than the plain one is placed wholly on the work area, its
+// frame too. The frame is known only once the window manager has framed the
+// mapped window: until then the window is placed as if it had none, and
+// then moved once by what the frame takes. Where it cannot fit at all, one
+// line says so.
+class Placer {
+public:
+    // Where the screen's work area cannot be had, the window opens where the
+    // plain one does.
+    Placer(const Options& options, int32_t scale) : plain_(options.Scale == 1 && !options.ScaleAuto), scale_(scale) {
+        if (!plain_ && SDL_GetDisplayUsableBounds(0, &usable_) != 0) plain_ = true;
+    }
+
+    // Where the window is made.
+    WindowPlace First() {
+        place_ = Place(FrameSize{});
+        if (!plain_ && !place_.Fits) Tell(FrameSize{});
+        return place_;
+    }
+
+    // At the ticks after the window was made, until its frame is known (or
+    // for a second, after which there is none).
+    void Settle(SDL_Window* window) {
+        if (plain_ || settled_) return;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 ||
+            (top == 0 && left == 0 && bottom == 0 && right == 0)) {
+            settled_ = ++ticks_ >= 20;
+            return;
+        }
+        settled_ = true;
+        const FrameSize frame{left, right, top, bottom};
+        const WindowPlace place = Place(frame);
+        if (place.X != place_.X || place.Y != place_.Y) SDL_SetWindowPosition(window, place.X, place.Y);
+        if (!place.Fits && place_.Fits) Tell(frame);
+        place_ = place;
+    }
+
+private:
+    WindowPlace Place(FrameSize frame) const {
+        return PlaceWindow(plain_, ClientWidth * scale_, ClientHeight * scale_,
+                           ScreenArea{usable_.x, usable_.y, usable_.w, usable_.h}, frame);
+    }
+
+    void Tell(FrameSize frame) const {
+        const int32_t w = ClientWidth * scale_, h = ClientHeight * scale_;
+        std::fprintf(stderr, "korvane: at scale %d the window, %d x %d", int(scale_), int(w), int(h));
+        if (frame.Left || frame.Right || frame.Top || frame.Bottom)
+            std::fprintf(stderr, " (%d x %d with its frame)", int(w + frame.Left + frame.Right),
+                         int(h + frame.Top + frame.Bottom));
+        std::fprintf(stderr, ", does not fit in the screen's work area of %d x %d\n", usable_.w, usable_.h);
+    }
+
+    bool plain_;
+    int32_t scale_;
+    SDL_Rect usable_{};
+    WindowPlace place_;
+    bool settled_ = false;
+    int ticks_ = 0;
+};
+
 int Fail(const char* what) {
     std::fprintf(stderr, "korvane: %s: %s\n", what, SDL_GetError());
     SDL_Quit();
     return 1;
 }
-
-// What --assist adds to the window; without it, nothing at all. The red
-// soldiers are in the picture the session paints; the mark of the last order
-// and the end are drawn over a copy of it, never into Image1; the pointer is
-// the window's. None of it reaches the game or the recording.
-struct Assistance {
-    bool On = false;
-    EndWatch End;
-    OrderMarks Marks;
-    Canvas Composed;
-    bool EndToTell = false;  // the last tick found the end
-    bool OverMap = false;    // the pointer lies over the map
-    Pointer Showing = Pointer::Normal;
-    SDL_Cursor* Move = nullptr;
-    SDL_Cursor* Attack = nullptr;
-
-    // After Create, before the first picture.
-    void Start(GameSession& game) {
-        if (!On) return;
-        TForm1& form = game.Form();
-        form.EnemyImageList1 = RedSoldiers(form.ImageList1);
-        End.Observe(form.world);
-        Move = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
-        Attack = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-    }
-    void Ticked(GameSession& game) {
-        if (!On) return;
-        Marks.Tick();
-        EndToTell = End.Observe(game.Form().world);
-    }
-    // The picture of the tick is on the screen: the end, when that tick found
-    // it, goes to stdout now, so that whoever watches for the line finds its
-    // box on the screen.
-    void Shown() {
-        if (!EndToTell) return;
-        EndToTell = false;
-        std::cout << "korvane: " << EndLine(End.End()) << std::endl;
-    }
-    // A press of the player's, before it reaches the game.
-    void Press(GameSession& game, int32_t x, int32_t y) {
-        if (On && !game.Replaying()) Marks.Press(game.Form().world, x, y);
-    }
-    // What the window shows: the picture, with the mark and the end over it.
-    const Canvas& Picture(GameSession& game) {
-        const Canvas& picture = game.Picture();
-        if (!On) return picture;
-        const OrderMark* mark = Marks.Shown();
-        const GameEnd* end = End.Over() ? &End.End() : nullptr;
-        if (!mark && !end) return picture;
-        Composed = picture;
-        PaintAssistOverlay(Composed, game.Form().world, mark, end);
-        return Composed;
-    }
-    // The pointer as the armed order says, once it differs from what shows.
-    void ShowPointer(const World& w) {
-        if (!On) return;
-        const Pointer p = PointerOf(w, OverMap);
-        if (p == Showing) return;
-        SDL_Cursor* c = p == Pointer::Move ? Move : p == Pointer::Attack ? Attack : SDL_GetDefaultCursor();
-        if (c) SDL_SetCursor(c);
-        Showing = p;
-    }
-};
 
 // Everything that reaches the game between ticks comes through here: the
 // mouse on Image1 and the typed characters. Mouse events belong to Image1:
@@ -194,6 +204,7 @@ struct HostWindow {
     SDL_Window* window = nullptr;
     void* xdisplay = nullptr;  // where the display is X's
     int32_t scale = 1;
+    std::optional<Placer> placer;  // where it is on the screen
 };
 
 std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, HostWindow& w) {
@@ -216,9 +227,12 @@ std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, H
         SDL_Rect usable{};
         w.scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? AutoScale(usable.w, usable.h) : 1;
     }
-    w.window = SDL_CreateWindow(Caption, WindowX, WindowY, ClientWidth * w.scale, ClientHeight * w.scale,
+    w.placer.emplace(options, w.scale);
+    const WindowPlace place = w.placer->First();
+    w.window = SDL_CreateWindow(Caption, place.X, place.Y, ClientWidth * w.scale, ClientHeight * w.scale,
                                 SDL_WINDOW_RESIZABLE);
     if (!w.window) return Fail("cannot create the window");
+    SetOldTitle(w.window, Caption);
     w.xdisplay = XDisplayOf(w.window);
     if (w.xdisplay) HoldKeymapChanges(w.xdisplay);
     SDL_StartTextInput();
@@ -323,6 +337,7 @@ int main(int argc, char** argv) {
             if (window.xdisplay) ReleaseKeymapChange(window.xdisplay);
             game.Tick();
             assist.Ticked(game);
+            window.placer->Settle(window.window);
             presenter.Present(assist.Picture(game));
             game.Shown();
             assist.Shown();
