@@ -6,8 +6,7 @@ if(NOT TARGET PkgConfig::X11)
 endif()
 
 # The host: the window, its presenter, its icon, what --assist adds to it;
-# what it does on the X
-# connection past SDL is in XDisplay.cpp.
+# what it does on the X connection past SDL is in XDisplay.cpp.
 korvane_layer(sdl
   SOURCES app/sdl/Presenter.cpp app/sdl/XDisplay.cpp app/sdl/Icon.cpp app/sdl/Assistance.cpp
   USES view session assist
