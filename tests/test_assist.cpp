@@ -230,9 +230,10 @@ TEST(GameEnd, TheEnemyWinsAGameWithoutInput) {
                                 " ticks): 19 of yours fell, " + std::to_string(fellAtEnd) + " of theirs");
 }
 
-// A trained Footman that dies counts among the fallen; the player wins when
-// the last enemy soldier goes down.
-TEST(GameEnd, ThePlayerWinsAndTheTrainedCount) {
+// Units that were not there at the start count among the fallen when they
+// die, as a trained Footman does; the player wins when the last enemy
+// soldier goes down.
+TEST(GameEnd, ThePlayerWinsAndEveryFallCounts) {
     auto s = Session::Empty();
     for (bool& f : s->w.Fogged) f = false;
     const int32_t weak = s->Spawn(100, 100, Footman);
