@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -39,7 +40,7 @@ std::string Recorder::Create(const std::string& path, const std::string& version
         Discard();
         return "korvane: cannot write the recording " + path + ": " + std::strerror(error);
     }
-    end_ = off_t(header.size());
+    end_ = header_ = off_t(header.size());
     return "";
 }
 
@@ -51,9 +52,23 @@ void Recorder::Discard() {
 }
 
 void Recorder::Tick(const TForm1& form) {
+    Run(1);
+    if (fd_ >= 0 && ticks_ % HashEvery == 0) Hash(StateHash(form));
+}
+
+void Recorder::Ticks(int64_t n, const std::vector<uint64_t>& hashes) {
+    while (n > 0 && fd_ >= 0) {
+        const int64_t m = std::min(n, HashEvery - ticks_ % HashEvery);
+        Run(m);
+        n -= m;
+        if (fd_ >= 0 && ticks_ % HashEvery == 0) Hash(hashes[size_t(ticks_ / HashEvery - 1)]);
+    }
+}
+
+void Recorder::Run(int64_t n) {
     if (fd_ < 0) return;
-    ticks_++;
-    run_++;
+    ticks_ += n;
+    run_ += n;
     if (runAt_ < 0) {
         runAt_ = end_;
         runLine_.clear();
@@ -74,7 +89,30 @@ void Recorder::Tick(const TForm1& form) {
     }
     runLine_ = line;
     end_ = runAt_ + off_t(line.size());
-    if (ticks_ % HashEvery == 0) Hash(form);
+}
+
+void Recorder::Rewind() {
+    if (fd_ < 0) return;
+    holding_ = true;
+    held_ = end_ = header_;
+    hold_.clear();
+    runAt_ = -1;
+    run_ = ticks_ = 0;
+}
+
+void Recorder::Commit() {
+    if (!holding_) return;
+    holding_ = false;
+    if (fd_ < 0) return;
+    // Cut back to the header first: a game killed on the way leaves whole
+    // lines, if fewer of them.
+    if (::ftruncate(fd_, held_) != 0 || !WriteAt(held_, hold_)) {
+        int error = errno;
+        if (::ftruncate(fd_, held_) != 0) {
+        }
+        Fail(error);
+    }
+    hold_ = {};
 }
 
 void Recorder::Key(char c) {
@@ -84,7 +122,7 @@ void Recorder::Key(char c) {
 
 void Recorder::Close(const TForm1& form) {
     if (fd_ < 0) return;
-    Hash(form);
+    Hash(StateHash(form));
     if (fd_ < 0) return;
     int fd = fd_;
     fd_ = -1;
@@ -97,7 +135,7 @@ void Recorder::Event(const char* name, int32_t x, int32_t y) {
     Append(std::string(name) + " " + std::to_string(x) + " " + std::to_string(y) + "\n");
 }
 
-void Recorder::Hash(const TForm1& form) { Append("hash " + HashText(StateHash(form)) + "\n"); }
+void Recorder::Hash(uint64_t hash) { Append("hash " + HashText(hash) + "\n"); }
 
 void Recorder::Append(const std::string& line) {
     if (fd_ < 0) return;
@@ -115,6 +153,12 @@ void Recorder::Append(const std::string& line) {
 }
 
 bool Recorder::WriteAt(off_t at, const std::string& text) {
+    if (holding_) {
+        const size_t from = size_t(at - held_);
+        if (hold_.size() < from + text.size()) hold_.resize(from + text.size());
+        hold_.replace(from, text.size(), text);
+        return true;
+    }
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::pwrite(fd_, text.data() + done, text.size() - done, at + off_t(done));

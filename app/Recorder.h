@@ -20,6 +20,7 @@
 #include <ctime>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class TForm1;
 
@@ -50,12 +51,21 @@ public:
     // The last line: the state of the game at its close. The file is closed.
     void Close(const TForm1& form);
 
+    // For a replay whose position jumps: the file is written anew after its
+    // header, as Tick and the events would have written it, and goes to the
+    // disk in one write at Commit. Ticks is n calls of Tick, the hash after
+    // the k-th hundred of them being hashes[k - 1].
+    void Rewind();
+    void Ticks(int64_t n, const std::vector<uint64_t>& hashes);
+    void Commit();
+
     // Timer events recorded every how many a hash line follows.
     static constexpr int64_t HashEvery = 100;
 
 private:
     void Event(const char* name, int32_t x, int32_t y);
-    void Hash(const TForm1& form);
+    void Run(int64_t n);
+    void Hash(uint64_t hash);
     void Append(const std::string& line);
     bool WriteAt(off_t at, const std::string& text);
     void Fail(int error);
@@ -68,4 +78,9 @@ private:
     std::string runLine_;  // that line as it stands in the file
     int64_t run_ = 0;    // ticks of the current run
     int64_t ticks_ = 0;  // timer events recorded in all
+    off_t header_ = 0;   // where the header ends
+    // Between Rewind and Commit, what is written from held_ on is kept here.
+    bool holding_ = false;
+    off_t held_ = 0;
+    std::string hold_;
 };

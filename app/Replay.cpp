@@ -37,44 +37,34 @@ std::string LoadReplay(std::istream& in, std::vector<ReplayStep>& steps) {
 
 GameDriver::GameDriver(TForm1& form, Recorder* recorder, std::vector<ReplayStep> replay, std::ostream& out,
                        std::ostream& err)
-    : form_(form), recorder_(recorder), replay_(std::move(replay)), out_(out), err_(err) {}
+    : form_(form), recorder_(recorder) {
+    if (!replay.empty()) replay_ = std::make_unique<ReplayControl>(form, std::move(replay), recorder, out, err);
+}
 
 void GameDriver::Start() {
-    if (replay_.empty()) return;
-    PlayUpToTick();
-    if (!Replaying()) out_ << "korvane: the replay is over before its first tick; the game is live" << std::endl;
+    if (replay_) replay_->Start();
 }
 
 void GameDriver::Timer() {
-    if (!Replaying()) {
-        Tick();
-        return;
-    }
-    // After Start and after every timer event of a replay, the step due is a
-    // tick, so each timer event runs exactly one, then what follows it.
-    Tick();
-    if (++ticked_ == replay_[next_].x) next_++, ticked_ = 0;
-    PlayUpToTick();
-    justOver_ = !Replaying();
+    if (Replaying()) replay_->Timer();
+    else Tick();
 }
 
 void GameDriver::Shown() {
-    if (!justOver_) return;
-    justOver_ = false;
-    out_ << "korvane: the replay is over after tick " << ticks_ << "; the game is live" << std::endl;
+    if (replay_) replay_->Shown();
 }
 
 void GameDriver::MouseDown(int32_t x, int32_t y) {
-    if (!Replaying()) Send(ScriptCommand::Down, x, y);
+    if (!Replaying()) HandOn(form_, recorder_, ScriptCommand::Down, x, y);
 }
 void GameDriver::MouseMove(int32_t x, int32_t y) {
-    if (!Replaying()) Send(ScriptCommand::Move, x, y);
+    if (!Replaying()) HandOn(form_, recorder_, ScriptCommand::Move, x, y);
 }
 void GameDriver::MouseUp(int32_t x, int32_t y) {
-    if (!Replaying()) Send(ScriptCommand::Up, x, y);
+    if (!Replaying()) HandOn(form_, recorder_, ScriptCommand::Up, x, y);
 }
 void GameDriver::Key(char c) {
-    if (!Replaying()) Send(ScriptCommand::Key, static_cast<unsigned char>(c), 0);
+    if (!Replaying()) HandOn(form_, recorder_, ScriptCommand::Key, static_cast<unsigned char>(c), 0);
 }
 
 void GameDriver::Close() {
@@ -82,33 +72,8 @@ void GameDriver::Close() {
 }
 
 void GameDriver::Tick() {
-    ticks_++;
     form_.Timer1Timer();
     if (recorder_) recorder_->Tick(form_);
-}
-
-void GameDriver::Send(ScriptCommand::Op op, int32_t x, int32_t y) {
-    SendEvent(form_, op, x, y);
-    if (!recorder_) return;
-    switch (op) {
-    case ScriptCommand::Down: recorder_->MouseDown(x, y); break;
-    case ScriptCommand::Move: recorder_->MouseMove(x, y); break;
-    case ScriptCommand::Up: recorder_->MouseUp(x, y); break;
-    case ScriptCommand::Key: recorder_->Key(char(x)); break;
-    default: break;
-    }
-}
-
-void GameDriver::PlayUpToTick() {
-    for (; next_ < replay_.size() && replay_[next_].op != ScriptCommand::Tick; next_++) {
-        const ReplayStep& s = replay_[next_];
-        if (s.op == ScriptCommand::CheckHash) {
-            uint64_t h = StateHash(form_);
-            if (h != s.hash) err_ << "line " << s.line << ": " << HashMismatch(h, s.hash) << '\n';
-        } else {
-            Send(s.op, s.x, s.y);
-        }
-    }
 }
 
 std::optional<int> PrepareGame(const Options& options, Recorder& recorder, std::vector<ReplayStep>& replay,

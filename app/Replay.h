@@ -6,24 +6,16 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/ReplayControl.h"
 #include "app/Script.h"
 
 class Recorder;
 struct Options;
-
-// A command of a script the window plays: a run of ticks, a mouse or key
-// event, or a hash check. The runner's outputs (dump, frame, hash) have no
-// place in the window and are left out.
-struct ReplayStep {
-    ScriptCommand::Op op;
-    int32_t x, y;   // as in ScriptCommand
-    uint64_t hash;  // CheckHash
-    long line;      // in the script, for the messages
-};
 
 // Reads the whole script and checks every line before anything plays.
 // Returns an empty string, or the runner's "line N: ..." message.
@@ -52,22 +44,19 @@ public:
     // The window closes: the recording gets its last line.
     void Close();
 
-    bool Replaying() const { return next_ < replay_.size(); }
+    bool Replaying() const { return replay_ && replay_->Replaying(); }
+    // The replay while it plays, for the host's keys and what it shows of
+    // it; null once it is over, or without one.
+    ReplayControl* Replay() { return Replaying() ? replay_.get() : nullptr; }
+    // How long the host waits from one timer event to the next.
+    int32_t PeriodMs() const { return replay_ ? replay_->PeriodMs() : ReplaySpeeds[NormalSpeed].PeriodMs; }
 
 private:
     void Tick();
-    void Send(ScriptCommand::Op op, int32_t x, int32_t y);
-    void PlayUpToTick();
 
     TForm1& form_;
     Recorder* recorder_;
-    std::vector<ReplayStep> replay_;
-    size_t next_ = 0;     // the step due
-    int32_t ticked_ = 0;  // ticks of that step already run, when it is a tick
-    int64_t ticks_ = 0;   // timer events handed on
-    bool justOver_ = false;  // the last timer event played the replay's last tick
-    std::ostream& out_;
-    std::ostream& err_;
+    std::unique_ptr<ReplayControl> replay_;  // none without a replay
 };
 
 // What the game's options ask for before the window opens: the replay read
