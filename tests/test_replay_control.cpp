@@ -1,0 +1,400 @@
+// The replay the player controls: speeds, pause and steps, seeks to any
+// tick, and taking over. The state and the picture after any seek are held
+// to the runner's, played from the start to that tick.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Recorder.h"
+#include "app/Replay.h"
+#include "app/ReplayControl.h"
+#include "tests/Fixture.h"
+#include "tests/RandomPlayer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A game played at random, written as the recorder writes one: runs of
+// ticks, the events, and the hash after every hundredth tick.
+struct Writer final : Table {
+    std::unique_ptr<Session> s = Session::Opening();
+    std::ostringstream text;
+    int64_t ticks = 0, length;
+    explicit Writer(int64_t length) : length(length) {}
+
+    const World& Look() const override { return s->w; }
+    void Down(int32_t x, int32_t y) override { s->form.Image1MouseDown(x, y), text << "down " << x << ' ' << y << '\n'; }
+    void Move(int32_t x, int32_t y) override { s->form.Image1MouseMove(x, y), text << "move " << x << ' ' << y << '\n'; }
+    void Up(int32_t x, int32_t y) override { s->form.Image1MouseUp(x, y), text << "up " << x << ' ' << y << '\n'; }
+    void Key(char key) override {
+        if (key < '!' || key > '~') return;  // what a recording cannot hold
+        s->form.FormKeyPress(key);
+        text << "key " << key << '\n';
+    }
+    void Ticks(int32_t n) override {
+        for (int32_t i = 0; i < n && !Over(); i++) {
+            s->form.SimulateTick();
+            text << "tick\n";
+            if (++ticks % 100 == 0) text << "hash " << HashText(StateHash(s->form)) << '\n';
+        }
+    }
+    bool Over() const override { return ticks >= length; }
+};
+
+std::string RandomRecording(uint64_t seed, int64_t ticks) {
+    Dice dice(seed);
+    RandomPlayer player(dice);
+    Writer w(ticks);
+    player.Play(w);
+    return w.text.str();
+}
+
+std::vector<ReplayStep> Load(const std::string& script) {
+    std::vector<ReplayStep> steps;
+    std::istringstream in(script);
+    EXPECT_EQ(LoadReplay(in, steps), "");
+    return steps;
+}
+
+// The runner's hash and frame at position t of a recording: after its t-th
+// tick and the events that follow it (which change nothing of the picture).
+struct Truth {
+    std::string hash;
+    std::vector<uint32_t> frame;
+};
+Truth RunnerAt(const std::string& script, int64_t t) {
+    std::istringstream lines(script);
+    std::string prefix;
+    int64_t ticks = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("tick", 0) == 0) {
+            if (ticks == t) break;
+            const int64_t n = line == "tick" ? 1 : std::stoll(line.substr(5));
+            const int64_t run = std::min(n, t - ticks);
+            ticks += run;
+            prefix += "tick " + std::to_string(run) + "\n";
+            if (run < n) break;  // t falls inside the run: nothing follows it yet
+            continue;
+        }
+        prefix += line + "\n";
+    }
+    std::istringstream in(prefix + "hash\nframe f\n");
+    std::ostringstream out, err;
+    Truth truth;
+    ScriptOptions o;
+    o.Assets = &TestAssets();
+    o.PaintOnlyForFrames = true;
+    o.WriteFrame = [&](const Canvas& c, const std::string&, std::string&) {
+        truth.frame.assign(c.Pixels(), c.Pixels() + Canvas::Width * Canvas::Height);
+        return true;
+    };
+    EXPECT_EQ(RunScript(in, out, err, o), 0) << err.str();
+    truth.hash = out.str().substr(5, 16);
+    return truth;
+}
+
+// The game as the window plays a replay, with a recording or without.
+struct Watched {
+    std::unique_ptr<Session> s = Session::Opening();
+    std::ostringstream out, err;
+    Recorder recorder{err};
+    std::unique_ptr<ReplayControl> replay;
+
+    void Start(const std::string& script) {
+        replay = std::make_unique<ReplayControl>(s->form, Load(script), recorder.Recording() ? &recorder : nullptr,
+                                                 out, err);
+        replay->Start();
+    }
+    void Paused(const std::string& script) {
+        Start(script);
+        replay->TogglePause();
+    }
+    std::string Hash() const { return HashText(StateHash(s->form)); }
+    bool Shows(const std::vector<uint32_t>& frame) const {
+        return std::memcmp(s->form.Image1.Pixels(), frame.data(), frame.size() * 4) == 0;
+    }
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+struct Scratch {
+    fs::path dir;
+    Scratch() {
+        std::string tmpl = (fs::path(testing::TempDir()) / "korvane-control-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) dir = tmpl;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+int RunnerStatus(const std::string& script, std::string* err = nullptr) {
+    std::istringstream in(script);
+    std::ostringstream out, e;
+    const int status = RunScript(in, out, e);
+    if (err) *err = e.str();
+    return status;
+}
+
+// ---- Seeking ------------------------------------------------------------
+
+// Seeks one after another, forward and back, short and long, onto kept
+// states and between them, to both ends, some with the recording passed
+// through ahead of time: after each, the game's hash and its picture are
+// the runner's at that tick.
+TEST(ReplayControl, EverySeekLandsOnTheStateAndPictureOfThatTick) {
+    const int64_t length = 1234;
+    const std::string script = RandomRecording(7, length);
+    Watched game;
+    game.Paused(script);
+    ASSERT_EQ(game.replay->Length(), length);
+    ASSERT_EQ(game.replay->Interval(), ReplayControl::MinInterval);
+    const struct {
+        int64_t to;
+        int64_t ahead;  // WorkAhead before the seek
+    } seeks[] = {{1, 0},    {99, 0},   {100, 0}, {101, 0},    {50, 0},   {1233, 0}, {1234, 0}, {0, 0},
+                 {617, 0},  {616, 0},  {5, 300}, {700, 300},  {1000, 0}, {950, 0},  {1234, 0}, {3, 2000},
+                 {1199, 0}, {1200, 0}, {0, 0}};
+    for (const auto& s : seeks) {
+        SCOPED_TRACE(s.to);
+        game.replay->WorkAhead(s.ahead);
+        const bool passed = s.to <= game.replay->Passed();
+        game.replay->SeekTo(s.to);
+        ASSERT_EQ(game.replay->Position(), s.to);
+        const Truth truth = RunnerAt(script, s.to);
+        EXPECT_EQ(game.Hash(), truth.hash);
+        EXPECT_TRUE(game.Shows(truth.frame));
+        if (passed) {
+            EXPECT_LT(game.replay->TicksReplayed(), ReplayControl::MinInterval) << "from the nearest state kept";
+        }
+    }
+    EXPECT_TRUE(game.replay->Replaying()) << "paused at the end, the replay waits";
+    EXPECT_EQ(game.err.str(), "") << "every hash line of the recording holds";
+}
+
+// Passing ahead leaves the game exactly as it was: state, picture, position.
+TEST(ReplayControl, WorkingAheadLeavesTheGameAsItWas) {
+    const std::string script = RandomRecording(3, 900);
+    Watched game;
+    game.Start(script);
+    for (int i = 0; i < 40; i++) game.replay->Timer();
+    const std::string hash = game.Hash();
+    const std::vector<uint32_t> picture(game.s->form.Image1.Pixels(),
+                                        game.s->form.Image1.Pixels() + Canvas::Width * Canvas::Height);
+    game.replay->WorkAhead(10000);
+    EXPECT_EQ(game.replay->Passed(), 900);
+    EXPECT_EQ(game.Hash(), hash);
+    EXPECT_TRUE(game.Shows(picture));
+    EXPECT_EQ(game.replay->Position(), 40);
+    game.replay->Timer();
+    EXPECT_EQ(game.Hash(), RunnerAt(script, 41).hash);
+}
+
+// Seeks stop at both ends; at the end, paused, the replay waits there, and
+// resumed, or sought to while playing, it is over and the game live.
+TEST(ReplayControl, SeeksAreClampedAtBothEnds) {
+    const std::string script = "key o\ntick 150\nkey o\n";
+    Watched game;
+    game.Paused(script);
+    game.replay->SeekTo(-5);
+    EXPECT_EQ(game.replay->Position(), 0);
+    game.replay->SeekBy(-ReplayControl::SeekStep);
+    EXPECT_EQ(game.replay->Position(), 0);
+    EXPECT_TRUE(game.s->w.TurnClockwise[0]) << "at 0: what comes before the first tick";
+    EXPECT_EQ(game.s->form.Image1.Pixel(100, 100), (Rgb{0, 0, 0})) << "before the first tick, nothing is painted";
+    game.replay->SeekBy(ReplayControl::SeekStep);
+    EXPECT_EQ(game.replay->Position(), 100);
+    game.replay->SeekTo(1000000);
+    EXPECT_EQ(game.replay->Position(), 150);
+    EXPECT_FALSE(game.s->w.TurnClockwise[0]) << "the key after the last tick";
+    game.replay->StepForward();
+    EXPECT_EQ(game.replay->Position(), 150);
+    EXPECT_TRUE(game.replay->Replaying());
+    game.replay->Shown();
+    EXPECT_EQ(game.out.str(), "");
+    game.replay->TogglePause();
+    EXPECT_FALSE(game.replay->Replaying());
+    game.replay->Shown();
+    EXPECT_EQ(game.out.str(), "korvane: the replay is over after tick 150; the game is live\n");
+
+    Watched playing;
+    playing.Start(script);
+    playing.replay->SeekTo(151);
+    EXPECT_FALSE(playing.replay->Replaying()) << "sought to the end while playing";
+}
+
+// ---- Speed, pause, steps ------------------------------------------------
+
+TEST(ReplayControl, SpeedsGoFromAQuarterToSixteenTimesAndStopThere) {
+    Watched game;
+    game.Start("tick 1000\n");
+    ReplayControl& r = *game.replay;
+    const struct {
+        int32_t ticks, periodMs;
+    } want[] = {{1, 200}, {1, 100}, {1, 50}, {2, 50}, {4, 50}, {8, 50}, {16, 50}};
+    for (int i = 0; i < 3; i++) r.Slower();
+    EXPECT_EQ(r.Speed(), 0) << "no slower than a quarter";
+    for (int32_t k = 0; k < SpeedCount; k++) {
+        SCOPED_TRACE(ReplaySpeeds[k].Name);
+        ASSERT_EQ(r.Speed(), k);
+        EXPECT_EQ(r.PeriodMs(), want[k].periodMs);
+        const int64_t before = r.Position();
+        r.Timer();
+        EXPECT_EQ(r.Position() - before, want[k].ticks);
+        r.Faster();
+    }
+    EXPECT_EQ(r.Speed(), SpeedCount - 1) << "no faster than sixteen times";
+    EXPECT_EQ(game.Hash(), RunnerAt("tick 1000\n", r.Position()).hash);
+    game.replay->TakeOver();
+    EXPECT_EQ(r.PeriodMs(), 50) << "live, the game has its own rhythm";
+}
+
+// Paused, a period plays nothing; the steps go a tick either way, and only
+// while paused.
+TEST(ReplayControl, PausedTheGameStandsAndStepsGoOneTick) {
+    const std::string script = RandomRecording(11, 400);
+    Watched game;
+    game.Start(script);
+    ReplayControl& r = *game.replay;
+    for (int i = 0; i < 120; i++) r.Timer();
+    r.StepBack(), r.StepForward();
+    EXPECT_EQ(r.Position(), 120) << "steps only while paused";
+    r.TogglePause();
+    const std::string hash = game.Hash();
+    for (int i = 0; i < 30; i++) r.Timer();
+    EXPECT_EQ(game.Hash(), hash);
+    r.StepBack();
+    EXPECT_EQ(r.Position(), 119);
+    Truth truth = RunnerAt(script, 119);
+    EXPECT_EQ(game.Hash(), truth.hash);
+    EXPECT_TRUE(game.Shows(truth.frame));
+    r.StepForward(), r.StepForward();
+    truth = RunnerAt(script, 121);
+    EXPECT_EQ(game.Hash(), truth.hash);
+    EXPECT_TRUE(game.Shows(truth.frame));
+    r.TogglePause();
+    r.Timer();
+    EXPECT_EQ(r.Position(), 122);
+}
+
+// ---- Hash lines ---------------------------------------------------------
+
+// A hash line that does not hold is told once, when the position first
+// comes past it: by a seek across it as by playing, never on a second pass,
+// and not when passing ahead of the position finds it.
+TEST(ReplayControl, AHashLineThatDoesNotHoldIsToldOnceWhenFirstPassed) {
+    const std::string bad = "hash 0123456789abcdef\n";
+    const std::string script = "tick 150\n" + bad + "tick 200\nhash " + RunnerAt("tick 350\n", 350).hash + "\n";
+    const std::string told =
+        "line 2: the game's hash is " + RunnerAt("tick 150\n", 150).hash + ", the script expects 0123456789abcdef\n";
+    Watched game;
+    game.Paused(script);
+    game.replay->WorkAhead(1000);
+    EXPECT_EQ(game.err.str(), "") << "found ahead, not yet passed";
+    game.replay->SeekTo(149);
+    EXPECT_EQ(game.err.str(), "");
+    game.replay->SeekTo(300);
+    EXPECT_EQ(game.err.str(), told);
+    game.replay->SeekTo(10);
+    game.replay->TogglePause();
+    for (int i = 0; i < 400 && game.replay->Replaying(); i++) game.replay->Timer();
+    EXPECT_FALSE(game.replay->Replaying());
+    EXPECT_EQ(game.err.str(), told) << "not again";
+
+    Watched played;  // and by playing, found on the way
+    played.Start(script);
+    for (int i = 0; i < 149; i++) played.replay->Timer();
+    EXPECT_EQ(played.err.str(), "");
+    played.replay->Timer();
+    EXPECT_EQ(played.err.str(), told);
+}
+
+// ---- Taking over ----------------------------------------------------------
+
+// Taken over at the first tick, in the middle, and at the last: the game is
+// live from there at the normal speed, a pause ended; the recording made
+// with it, through seeks back and forth, holds the replay up to that tick
+// and then the live play, and the runner agrees with every hash of it.
+TEST(ReplayControl, TakenOverTheRecordingHoldsTheReplayToThereThenTheLivePlay) {
+    const std::string script = RandomRecording(5, 700);
+    for (int64_t at : {int64_t(0), int64_t(333), int64_t(700)}) {
+        SCOPED_TRACE(at);
+        Scratch scratch;
+        const fs::path file = scratch.dir / "new.txt";
+        Watched game;
+        ASSERT_EQ(game.recorder.Create(file.string(), "1", 0), "");
+        game.Start(script);
+        ReplayControl& r = *game.replay;
+        r.Faster();
+        for (int i = 0; i < 100; i++) r.Timer();
+        r.TogglePause();
+        r.SeekTo(650), r.SeekTo(at + 37), r.SeekTo(at);
+        if (at > 0) r.StepBack(), r.StepForward();
+        else r.StepForward(), r.StepBack();
+        ASSERT_EQ(r.Position(), at);
+        const std::string there = game.Hash();
+        EXPECT_EQ(there, RunnerAt(script, at).hash);
+        r.TakeOver();
+        EXPECT_FALSE(r.Replaying());
+        EXPECT_FALSE(r.Paused());
+        EXPECT_EQ(r.Speed(), NormalSpeed);
+        EXPECT_EQ(game.out.str(), "korvane: the replay is taken over after tick " + std::to_string(at) +
+                                      "; the game is live\n");
+        // Live: the player's own game, recorded as the window records it.
+        GameDriver live(game.s->form, &game.recorder, {}, game.out, game.err);
+        live.Timer();
+        live.Key('o');
+        for (int i = 0; i < 119; i++) live.Timer();
+        live.Close();
+        EXPECT_EQ(game.err.str(), "");
+
+        const std::string text = ReadAll(file);
+        std::string err;
+        EXPECT_EQ(RunnerStatus(text, &err), 0) << err;
+        EXPECT_EQ(RunnerAt(text, at).hash, there) << "the new recording's state at the take-over";
+        EXPECT_EQ(text.substr(text.size() - 22), "hash " + game.Hash() + "\n") << "and the live play counts";
+        EXPECT_NE(RunnerAt(text, at + 120).hash, RunnerAt(script, std::min<int64_t>(at + 120, 700)).hash);
+    }
+}
+
+// While it follows the position, the recording is at every moment what
+// playing to there from the start would have written.
+TEST(ReplayControl, TheRecordingFollowsThePosition) {
+    const std::string script = RandomRecording(9, 500);
+    Scratch scratch;
+    std::string followed;
+    for (bool jumps : {false, true}) {
+        const fs::path file = scratch.dir / (jumps ? "jumps.txt" : "plays.txt");
+        Watched game;
+        ASSERT_EQ(game.recorder.Create(file.string(), "1", 0), "");
+        game.Start(script);
+        ReplayControl& r = *game.replay;
+        if (jumps) {
+            r.SeekTo(480), r.SeekTo(20), r.SeekBy(100), r.WorkAhead(1000), r.SeekTo(299);
+            r.TogglePause(), r.StepForward();
+        } else {
+            for (int i = 0; i < 300; i++) r.Timer();
+        }
+        ASSERT_EQ(r.Position(), 300);
+        r.TakeOver();
+        game.recorder.Close(game.s->form);
+        const std::string text = ReadAll(file);
+        if (!jumps) followed = text;
+        else EXPECT_EQ(text, followed);
+    }
+    EXPECT_EQ(RunnerStatus(followed), 0);
+}
+
+}  // namespace
