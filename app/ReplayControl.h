@@ -63,7 +63,7 @@ public:
     static constexpr int64_t MinInterval = 100;
     // What WorkAhead is given each period by the hosts: an hour's
     // recording is passed through within a few seconds of its start.
-    static constexpr int64_t AheadPerPeriod = 500;
+    static constexpr int64_t AheadPerPeriod = 1000;
 
     // form: after FormCreate, with nothing played yet. out hears when the
     // replay is over or taken over; err hears of hash lines that do not hold.

@@ -14,46 +14,13 @@
 #include "app/Replay.h"
 #include "app/ReplayControl.h"
 #include "tests/Fixture.h"
-#include "tests/RandomPlayer.h"
+#include "tests/RandomRecording.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A game played at random, written as the recorder writes one: runs of
-// ticks, the events, and the hash after every hundredth tick.
-struct Writer final : Table {
-    std::unique_ptr<Session> s = Session::Opening();
-    std::ostringstream text;
-    int64_t ticks = 0, length;
-    explicit Writer(int64_t length) : length(length) {}
-
-    const World& Look() const override { return s->w; }
-    void Down(int32_t x, int32_t y) override { s->form.Image1MouseDown(x, y), text << "down " << x << ' ' << y << '\n'; }
-    void Move(int32_t x, int32_t y) override { s->form.Image1MouseMove(x, y), text << "move " << x << ' ' << y << '\n'; }
-    void Up(int32_t x, int32_t y) override { s->form.Image1MouseUp(x, y), text << "up " << x << ' ' << y << '\n'; }
-    void Key(char key) override {
-        if (key < '!' || key > '~') return;  // what a recording cannot hold
-        s->form.FormKeyPress(key);
-        text << "key " << key << '\n';
-    }
-    void Ticks(int32_t n) override {
-        for (int32_t i = 0; i < n && !Over(); i++) {
-            s->form.SimulateTick();
-            text << "tick\n";
-            if (++ticks % 100 == 0) text << "hash " << HashText(StateHash(s->form)) << '\n';
-        }
-    }
-    bool Over() const override { return ticks >= length; }
-};
-
-std::string RandomRecording(uint64_t seed, int64_t ticks) {
-    Dice dice(seed);
-    RandomPlayer player(dice);
-    Writer w(ticks);
-    player.Play(w);
-    return w.text.str();
-}
+std::string RandomRecording(uint64_t seed, int64_t ticks) { return RandomRecording(TestAssets(), seed, ticks); }
 
 std::vector<ReplayStep> Load(const std::string& script) {
     std::vector<ReplayStep> steps;
