@@ -20,6 +20,8 @@
 #include "app/Options.h"
 #include "app/Recorder.h"
 #include "app/Replay.h"
+#include "app/ReplayControl.h"
+#include "app/ReplayOverlay.h"
 #include "app/UnitKorvane.h"
 #include "app/XDisplay.h"
 
@@ -29,7 +31,12 @@ constexpr char Caption[] = "Trelmo Korvane (nedokončeno)";  // UTF-8, as SDL ta
 constexpr int WindowX = 203, WindowY = 111;
 
 using Clock = std::chrono::steady_clock;
-constexpr Clock::duration TickPeriod = std::chrono::milliseconds(50);
+// The period of the timer: the game's 50 ms, or a replay's at its speed.
+constexpr Clock::duration GamePeriod = std::chrono::milliseconds(50);
+Clock::duration TickPeriod(const GameDriver& game) { return std::chrono::milliseconds(game.PeriodMs()); }
+
+// For how long a replay's box lists the keys after it starts.
+constexpr Clock::duration KeysShown = std::chrono::seconds(6);
 
 // The client area is the SDL window's own size: SDL draws no frame of its
 // own. The game asks for its 530 x 340; the window has that many picture
@@ -233,33 +240,100 @@ int Fail(const char* what) {
 // a press counts where it lands on it, and from then on Image1 follows the
 // pointer, wherever it goes, until the last button held comes up. They go
 // on to the main window through the driver (which records them, or drops
-// them while a replay plays).
+// them while a replay plays). While a replay plays its keys and its
+// position bar are the replay's; Changed says that what the window shows
+// has changed since the last timer event.
 struct Dispatch {
     GameDriver& Game;
     int32_t Scale;
     int ButtonsHeld = 0;
+    bool OnBar = false;  // a press on the replay's bar, held: the position follows the pointer
+    bool Changed = false;
 
     void MouseDown(int32_t wx, int32_t wy) {
         const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
         if (ButtonsHeld == 0 && !OnImage(x, y)) return;
         ButtonsHeld++;
+        if (ReplayControl* r = Game.Replay(); r && ButtonsHeld == 1 && OverlayBar::Holds(x, y)) {
+            OnBar = true;
+            Seek(*r, x);
+        }
         Game.MouseDown(x, y);
     }
     void MouseMove(int32_t wx, int32_t wy, uint32_t buttons) {
         const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
-        if (buttons == 0) ButtonsHeld = 0;  // a release that went elsewhere
+        if (buttons == 0) ButtonsHeld = 0, OnBar = false;  // a release that went elsewhere
+        if (ReplayControl* r = Game.Replay(); r && OnBar) Seek(*r, x);
         if (ButtonsHeld > 0 || OnImage(x, y)) Game.MouseMove(x, y);
     }
     void MouseUp(int32_t wx, int32_t wy) {
         if (ButtonsHeld == 0) return;
-        ButtonsHeld--;
+        if (--ButtonsHeld == 0) OnBar = false;
         Game.MouseUp(ToPicture(wx, Scale), ToPicture(wy, Scale));
     }
     // The characters as typed, in UTF-8. The keys of the game are plain
-    // letters; a character beyond ASCII can match none of them.
+    // letters; a character beyond ASCII can match none of them. While a
+    // replay plays, five of them are its own.
     void Text(const char* text) {
-        for (const char* c = text; *c; c++)
-            if (static_cast<unsigned char>(*c) < 0x80) Game.Key(*c);
+        for (const char* c = text; *c; c++) {
+            if (static_cast<unsigned char>(*c) >= 0x80) continue;
+            ReplayControl* r = Game.Replay();
+            if (!r) {
+                Game.Key(*c);
+                continue;
+            }
+            switch (*c) {
+            case ' ': r->TogglePause(); break;
+            case '.': r->StepForward(); break;
+            case ',': r->StepBack(); break;
+            case ']': r->Faster(); break;
+            case '[': r->Slower(); break;
+            default: continue;
+            }
+            Changed = true;
+        }
+    }
+    // The keys that type no character: the replay's seeks and its take-over.
+    void Key(SDL_Keycode key) {
+        ReplayControl* r = Game.Replay();
+        if (!r) return;
+        switch (key) {
+        case SDLK_LEFT: r->SeekBy(-ReplayControl::SeekStep); break;
+        case SDLK_RIGHT: r->SeekBy(ReplayControl::SeekStep); break;
+        case SDLK_HOME: r->SeekTo(0); break;
+        case SDLK_END: r->SeekTo(r->Length()); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: r->TakeOver(); break;
+        default: return;
+        }
+        Changed = true;
+    }
+
+private:
+    void Seek(ReplayControl& r, int32_t x) {
+        r.SeekTo(OverlayBar::TickAt(x, r.Length()));
+        Changed = true;
+    }
+};
+
+// What the window shows: Image1, and over it, while a replay plays, the
+// replay's box, drawn on a copy of the picture, never on Image1 itself.
+struct Screen {
+    Presenter& To;
+    GameDriver& Game;
+    TForm1& Form;
+    Clock::time_point KeysUntil;
+    Canvas Composed{};
+
+    void Show() {
+        if (ReplayControl* r = Game.Replay()) {
+            Composed = Form.Image1;
+            PaintReplayOverlay(Composed, *r, Clock::now() < KeysUntil);
+            To.Present(Composed);
+        } else {
+            To.Present(Form.Image1);
+        }
+        Game.Shown();
     }
 };
 
@@ -292,7 +366,7 @@ int main(int argc, char** argv) {
     // same rhythm.
     WindowClientArea client;
     TForm1 Form1(client);
-    Clock::time_point next = Clock::now() + TickPeriod;
+    Clock::time_point next = Clock::now() + GamePeriod;
     Form1.LoadAssets();
 
     // The game draws its own picture; a plain window surface is all it needs
@@ -331,20 +405,30 @@ int main(int argc, char** argv) {
     GameDriver game(Form1, recorder.Recording() ? &recorder : nullptr, std::move(replay), std::cout, std::cerr);
     game.Start();
     unplayed.played = true;
+    if (game.Replaying())
+        std::cout << "korvane: the replay's keys: space pauses and resumes, . and , step a tick while paused, "
+                     "] and [ play faster and slower, Left and Right go 5 s back and on, Home and End go to "
+                     "the start and the end, a click or drag on the bar goes there, Return takes the game over"
+                  << std::endl;
     Presenter presenter(window, scale);
-    presenter.Present(Form1.Image1);
+    Screen screen{presenter, game, Form1, Clock::now() + KeysShown};
+    screen.Show();
 
     Dispatch to{game, scale};
+    Clock::time_point last = next - GamePeriod;  // when the last timer event fell due
     for (;;) {
         Clock::time_point now = Clock::now();
         if (now >= next) {
             if (xdisplay) ReleaseKeymapChange(xdisplay);
             game.Timer();
-            presenter.Present(Form1.Image1);
-            game.Shown();
-            next += TickPeriod;
+            screen.Show();
+            // Time to spare until the next tick: the replay is passed
+            // through ahead, so that seeks find their states at hand.
+            if (ReplayControl* r = game.Replay()) r->WorkAhead(ReplayControl::AheadPerPeriod);
+            last = next;
+            next += TickPeriod(game);
             now = Clock::now();
-            while (next <= now) next += TickPeriod;
+            while (next <= now) next += TickPeriod(game);
         }
 
         // Waits for the first event or the deadline, in whole milliseconds
@@ -375,14 +459,19 @@ int main(int argc, char** argv) {
             case SDL_MOUSEMOTION: to.MouseMove(e.motion.x, e.motion.y, e.motion.state); break;
             case SDL_MOUSEBUTTONUP: to.MouseUp(e.button.x, e.button.y); break;
             case SDL_TEXTINPUT: to.Text(e.text.text); break;
+            case SDL_KEYDOWN: to.Key(e.key.keysym.sym); break;
             default: break;
             }
         } while (Clock::now() < next && SDL_PollEvent(&e));
         // Once for all the exposes that came together (a window dragged
         // across sends many).
-        if (repaint) {
-            presenter.ShowWhole();
-            presenter.Present(Form1.Image1);
+        if (repaint) presenter.ShowWhole();
+        if (repaint || to.Changed) screen.Show();
+        // A replay's keys change the position or the speed: the next timer
+        // event comes one period of the new speed after the last.
+        if (to.Changed) {
+            to.Changed = false;
+            next = std::max(last + TickPeriod(game), Clock::now());
         }
     }
 }
