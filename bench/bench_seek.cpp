@@ -5,6 +5,8 @@
 //                 farthest any seek plays on from one: the worst case;
 //   Seek/Forward  the same ticks from the start;
 //   Seek/Step     one tick back, as `,` while paused, at the same ticks;
+//   Seek/BackRecorded  as Back, with --record: the new file is written
+//                 again to hold the replay up to each new position;
 // every kept state's worst tick in turn, so the busy and the quiet parts of
 // the game are in the mean, and the slowest one in max_ms. Counters: the
 // ticks each seek played (ticks_replayed), the spacing of the kept states
@@ -14,10 +16,14 @@
 // end before any of it, which plays the whole hour.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <sstream>
 
+#include "app/Recorder.h"
 #include "app/RecordingClientArea.h"
 #include "app/Replay.h"
 #include "app/ReplayControl.h"
@@ -46,30 +52,40 @@ struct Watched {
     RecordingClientArea client;
     TForm1 form{client, Assets()};
     std::ostringstream out, err;
+    Recorder recorder{err};
+    std::string file;
     std::unique_ptr<ReplayControl> replay;
 
-    explicit Watched(bool passed) {
+    explicit Watched(bool passed, bool recorded = false) {
         form.FormCreate();
-        replay = std::make_unique<ReplayControl>(form, HourSteps(), nullptr, out, err);
+        if (recorded) {
+            file = "/tmp/korvane-bench-seek-" + std::to_string(getpid()) + ".txt";
+            std::remove(file.c_str());
+            recorder.Create(file, "bench", 0);
+        }
+        replay = std::make_unique<ReplayControl>(form, HourSteps(), recorded ? &recorder : nullptr, out, err);
         replay->Start();
         replay->TogglePause();
         if (passed) replay->WorkAhead(Hour);
+    }
+    ~Watched() {
+        if (!file.empty()) std::remove(file.c_str());
     }
 };
 
 using Clock = std::chrono::steady_clock;
 
-enum class From { End, Start, NextTick };
+enum class From { End, Start, NextTick, EndRecorded };
 
 void Seek(benchmark::State& st, From from) {
-    Watched w(true);
+    Watched w(true, from == From::EndRecorded);
     ReplayControl& r = *w.replay;
     const int64_t interval = r.Interval(), states = Hour / interval;
     int64_t k = 1, replayed = 0, seeks = 0;
     double worst = 0;
     for (auto _ : st) {
         const int64_t target = k * interval - 1;  // the most ticks after a kept state
-        r.SeekTo(from == From::End ? Hour : from == From::Start ? 0 : target + 1);
+        r.SeekTo(from == From::End || from == From::EndRecorded ? Hour : from == From::Start ? 0 : target + 1);
         const auto t0 = Clock::now();
         r.SeekTo(target);
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -105,6 +121,7 @@ void PassAhead(benchmark::State& st) {
 BENCHMARK_CAPTURE(Seek, Back, From::End)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Seek, Forward, From::Start)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Seek, Step, From::NextTick)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Seek, BackRecorded, From::EndRecorded)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PassAhead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
