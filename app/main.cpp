@@ -250,25 +250,36 @@ struct Dispatch {
     bool OnBar = false;  // a press on the replay's bar, held: the position follows the pointer
     bool Changed = false;
 
+    // A press on the replay's bar, and the moves and the release after it,
+    // are the bar's alone, even should the replay end on the way.
     void MouseDown(int32_t wx, int32_t wy) {
         const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
         if (ButtonsHeld == 0 && !OnImage(x, y)) return;
         ButtonsHeld++;
+        if (OnBar) return;
         if (ReplayControl* r = Game.Replay(); r && ButtonsHeld == 1 && OverlayBar::Holds(x, y)) {
             OnBar = true;
             Seek(*r, x);
+            return;
         }
         Game.MouseDown(x, y);
     }
     void MouseMove(int32_t wx, int32_t wy, uint32_t buttons) {
         const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
         if (buttons == 0) ButtonsHeld = 0, OnBar = false;  // a release that went elsewhere
-        if (ReplayControl* r = Game.Replay(); r && OnBar) Seek(*r, x);
+        if (OnBar) {
+            if (ReplayControl* r = Game.Replay()) Seek(*r, x);
+            return;
+        }
         if (ButtonsHeld > 0 || OnImage(x, y)) Game.MouseMove(x, y);
     }
     void MouseUp(int32_t wx, int32_t wy) {
         if (ButtonsHeld == 0) return;
-        if (--ButtonsHeld == 0) OnBar = false;
+        ButtonsHeld--;
+        if (OnBar) {
+            OnBar = ButtonsHeld > 0;
+            return;
+        }
         Game.MouseUp(ToPicture(wx, Scale), ToPicture(wy, Scale));
     }
     // The characters as typed, in UTF-8. The keys of the game are plain

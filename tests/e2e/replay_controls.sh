@@ -80,6 +80,12 @@ t=$(( ((x - 349) * ticks + 86) / 172 ))
 { prefix "$rec" $t; echo "frame $WORK/t$t.png"; } | "$KORVANE_HEADLESS" >/dev/null || fail "no frame of tick $t"
 xdotool mousemove --window "$WID" $x 278 click 1 mousemove --window "$WID" 170 100
 shows $t "a click on the bar"
+x=420
+t=$(( ((x - 349) * ticks + 86) / 172 ))
+{ prefix "$rec" $t; echo "frame $WORK/t$t.png"; } | "$KORVANE_HEADLESS" >/dev/null || fail "no frame of tick $t"
+xdotool mousemove --window "$WID" 500 278 mousedown 1 mousemove --window "$WID" 380 276 \
+    mousemove --window "$WID" $x 200 mouseup 1 mousemove --window "$WID" 170 100
+shows $t "a drag along the bar and off it, let go at x $x"
 
 # Four times the speed, from tick 100: each picture is that of tick
 # 100 + 4k, and the ticks go about four each 50 ms.
