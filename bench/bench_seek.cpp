@@ -23,10 +23,10 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/Recorder.h"
-#include "app/RecordingClientArea.h"
-#include "app/Replay.h"
-#include "app/ReplayControl.h"
+#include "app/record/Recorder.h"
+#include "app/session/GameSession.h"
+#include "app/session/ReplayControl.h"
+#include "app/session/WindowlessClientArea.h"
 #include "tests/RandomRecording.h"
 
 namespace {
@@ -49,22 +49,22 @@ const std::vector<ReplayStep>& HourSteps() {
 }
 
 struct Watched {
-    RecordingClientArea client;
-    TForm1 form{client, Assets()};
+    WindowlessClientArea client;
+    GameSession session{client, Assets()};
     std::ostringstream out, err;
     Recorder recorder{err};
     std::string file;
-    std::unique_ptr<ReplayControl> replay;
+    ReplayControl* replay = nullptr;
 
     explicit Watched(bool passed, bool recorded = false) {
-        form.FormCreate();
+        session.Create();
         if (recorded) {
             file = "/tmp/korvane-bench-seek-" + std::to_string(getpid()) + ".txt";
             std::remove(file.c_str());
             recorder.Create(file, "bench", 0);
         }
-        replay = std::make_unique<ReplayControl>(form, HourSteps(), recorded ? &recorder : nullptr, out, err);
-        replay->Start();
+        session.Start(HourSteps(), recorded ? &recorder : nullptr, out, err);
+        replay = session.Replay();
         replay->TogglePause();
         if (passed) replay->WorkAhead(Hour);
     }

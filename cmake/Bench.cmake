@@ -14,7 +14,7 @@ endif()
 
 add_library(korvane_bench_scenarios STATIC bench/Scenarios.cpp)
 target_include_directories(korvane_bench_scenarios PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(korvane_bench_scenarios PUBLIC app)
+target_link_libraries(korvane_bench_scenarios PUBLIC session)
 
 add_executable(korvane_bench bench/bench_tick.cpp)
 target_link_libraries(korvane_bench PRIVATE korvane_bench_scenarios benchmark::benchmark)
@@ -24,7 +24,7 @@ target_link_libraries(korvane-bench-game PRIVATE korvane_bench_scenarios)
 
 # Seeking in an hour's replay; the game played at random comes from tests/.
 add_executable(korvane_bench_seek bench/bench_seek.cpp)
-target_link_libraries(korvane_bench_seek PRIVATE korvane_bench_scenarios benchmark::benchmark)
+target_link_libraries(korvane_bench_seek PRIVATE korvane_bench_scenarios record benchmark::benchmark)
 
 add_test(NAME bench.tick COMMAND korvane_bench --benchmark_min_time=0.001 --benchmark_filter=Tick)
 add_test(NAME bench.game COMMAND korvane-bench-game painted 20)

@@ -8,9 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/RecordingClientArea.h"
-#include "app/Script.h"
-#include "app/UnitKorvane.h"
+#include "app/script/ScriptFormat.h"
+#include "app/session/GameState.h"
+#include "app/session/UnitKorvane.h"
+#include "app/session/WindowlessClientArea.h"
 #include "tests/RandomPlayer.h"
 
 class RecordingWriter final : public Table {
@@ -35,7 +36,7 @@ public:
             run_++;
             if (++ticks_ % 100 == 0) {
                 EndRun();
-                text_ << "hash " << HashText(StateHash(form_)) << '\n';
+                text_ << "hash " << HashText(StateHash(form_.State)) << '\n';
             }
         }
     }
@@ -56,7 +57,7 @@ private:
         run_ = 0;
     }
 
-    RecordingClientArea client_;
+    WindowlessClientArea client_;
     TForm1 form_;
     int64_t length_;
     int64_t ticks_ = 0, run_ = 0;

@@ -10,9 +10,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Recorder.h"
-#include "app/Replay.h"
-#include "app/ReplayControl.h"
+#include "app/record/Recorder.h"
+#include "app/runner/Runner.h"
+#include "app/session/GameSession.h"
+#include "app/session/ReplayControl.h"
+#include "app/session/WindowlessClientArea.h"
 #include "tests/Fixture.h"
 #include "tests/RandomRecording.h"
 
@@ -30,62 +32,55 @@ std::vector<ReplayStep> Load(const std::string& script) {
 }
 
 // The runner's hash and frame at position t of a recording: after its t-th
-// tick and the events that follow it (which change nothing of the picture).
+// tick and the events that follow it (which change nothing of the picture),
+// played from the start on a session as the runner plays a script.
 struct Truth {
     std::string hash;
     std::vector<uint32_t> frame;
 };
 Truth RunnerAt(const std::string& script, int64_t t) {
-    std::istringstream lines(script);
-    std::string prefix;
+    WindowlessClientArea client;
+    GameSession g(client, TestAssets());
+    g.Create();
     int64_t ticks = 0;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("tick", 0) == 0) {
+    for (const ReplayStep& s : Load(script)) {
+        if (s.op == ScriptCommand::Tick) {
             if (ticks == t) break;
-            const int64_t n = line == "tick" ? 1 : std::stoll(line.substr(5));
-            const int64_t run = std::min(n, t - ticks);
+            const int64_t run = std::min<int64_t>(s.x, t - ticks);
+            for (int64_t i = 0; i < run; i++) g.Tick();
             ticks += run;
-            prefix += "tick " + std::to_string(run) + "\n";
-            if (run < n) break;  // t falls inside the run: nothing follows it yet
-            continue;
+            if (run < s.x) break;  // t falls inside the run: nothing follows it yet
+        } else if (s.op != ScriptCommand::CheckHash) {
+            g.Event({.op = s.op, .x = s.x, .y = s.y});
         }
-        prefix += line + "\n";
     }
-    std::istringstream in(prefix + "hash\nframe f\n");
-    std::ostringstream out, err;
-    Truth truth;
-    ScriptOptions o;
-    o.Assets = &TestAssets();
-    o.PaintOnlyForFrames = true;
-    o.WriteFrame = [&](const Canvas& c, const std::string&, std::string&) {
-        truth.frame.assign(c.Pixels(), c.Pixels() + Canvas::Width * Canvas::Height);
-        return true;
-    };
-    EXPECT_EQ(RunScript(in, out, err, o), 0) << err.str();
-    truth.hash = out.str().substr(5, 16);
-    return truth;
+    const Canvas& c = g.Picture();
+    return {HashText(StateHash(g.State())), {c.Pixels(), c.Pixels() + Canvas::Width * Canvas::Height}};
 }
 
 // The game as the window plays a replay, with a recording or without.
 struct Watched {
-    std::unique_ptr<Session> s = Session::Opening();
+    WindowlessClientArea client;
+    GameSession session{client, TestAssets()};
     std::ostringstream out, err;
     Recorder recorder{err};
-    std::unique_ptr<ReplayControl> replay;
+    ReplayControl* replay = nullptr;  // the session's, also once it is over
 
+    Watched() { session.Create(); }
     void Start(const std::string& script) {
-        replay = std::make_unique<ReplayControl>(s->form, Load(script), recorder.Recording() ? &recorder : nullptr,
-                                                 out, err);
-        replay->Start();
+        session.Start(Load(script), recorder.Recording() ? &recorder : nullptr, out, err);
+        replay = session.Replay();
+        ASSERT_NE(replay, nullptr);
     }
     void Paused(const std::string& script) {
         Start(script);
         replay->TogglePause();
     }
-    std::string Hash() const { return HashText(StateHash(s->form)); }
-    bool Shows(const std::vector<uint32_t>& frame) const {
-        return std::memcmp(s->form.Image1.Pixels(), frame.data(), frame.size() * 4) == 0;
+    std::string Hash() const { return HashText(StateHash(session.State())); }
+    bool Shows(const std::vector<uint32_t>& frame) {
+        return std::memcmp(session.Picture().Pixels(), frame.data(), frame.size() * 4) == 0;
     }
+    const World& W() const { return session.State().world; }
 };
 
 std::string ReadAll(const fs::path& p) {
@@ -158,8 +153,8 @@ TEST(ReplayControl, WorkingAheadLeavesTheGameAsItWas) {
     game.Start(script);
     for (int i = 0; i < 40; i++) game.replay->Timer();
     const std::string hash = game.Hash();
-    const std::vector<uint32_t> picture(game.s->form.Image1.Pixels(),
-                                        game.s->form.Image1.Pixels() + Canvas::Width * Canvas::Height);
+    const Canvas& shown = game.session.Picture();
+    const std::vector<uint32_t> picture(shown.Pixels(), shown.Pixels() + Canvas::Width * Canvas::Height);
     game.replay->WorkAhead(10000);
     EXPECT_EQ(game.replay->Passed(), 900);
     EXPECT_EQ(game.Hash(), hash);
@@ -179,13 +174,13 @@ TEST(ReplayControl, SeeksAreClampedAtBothEnds) {
     EXPECT_EQ(game.replay->Position(), 0);
     game.replay->SeekBy(-ReplayControl::SeekStep);
     EXPECT_EQ(game.replay->Position(), 0);
-    EXPECT_TRUE(game.s->w.TurnClockwise[0]) << "at 0: what comes before the first tick";
-    EXPECT_EQ(game.s->form.Image1.Pixel(100, 100), (Rgb{0, 0, 0})) << "before the first tick, nothing is painted";
+    EXPECT_TRUE(game.W().TurnClockwise[0]) << "at 0: what comes before the first tick";
+    EXPECT_EQ(game.session.Picture().Pixel(100, 100), (Rgb{0, 0, 0})) << "before the first tick, nothing is painted";
     game.replay->SeekBy(ReplayControl::SeekStep);
     EXPECT_EQ(game.replay->Position(), 100);
     game.replay->SeekTo(1000000);
     EXPECT_EQ(game.replay->Position(), 150);
-    EXPECT_FALSE(game.s->w.TurnClockwise[0]) << "the key after the last tick";
+    EXPECT_FALSE(game.W().TurnClockwise[0]) << "the key after the last tick";
     game.replay->StepForward();
     EXPECT_EQ(game.replay->Position(), 150);
     EXPECT_TRUE(game.replay->Replaying());
@@ -320,11 +315,11 @@ TEST(ReplayControl, TakenOverTheRecordingHoldsTheReplayToThereThenTheLivePlay) {
         EXPECT_EQ(game.out.str(), "korvane: the replay is taken over after tick " + std::to_string(at) +
                                       "; the game is live\n");
         // Live: the player's own game, recorded as the window records it.
-        GameDriver live(game.s->form, &game.recorder, {}, game.out, game.err);
-        live.Timer();
-        live.Key('o');
-        for (int i = 0; i < 119; i++) live.Timer();
-        live.Close();
+        EXPECT_EQ(game.session.Replay(), nullptr);
+        game.session.Tick();
+        game.session.Key('o');
+        for (int i = 0; i < 119; i++) game.session.Tick();
+        game.session.Close();
         EXPECT_EQ(game.err.str(), "");
 
         const std::string text = ReadAll(file);
@@ -356,7 +351,7 @@ TEST(ReplayControl, TheRecordingFollowsThePosition) {
         }
         ASSERT_EQ(r.Position(), 300);
         r.TakeOver();
-        game.recorder.Close(game.s->form);
+        game.session.Close();
         const std::string text = ReadAll(file);
         if (!jumps) followed = text;
         else EXPECT_EQ(text, followed);

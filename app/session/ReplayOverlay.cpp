@@ -1,8 +1,8 @@
-#include "app/ReplayOverlay.h"
+#include "app/session/ReplayOverlay.h"
 
 #include <algorithm>
 
-#include "app/ReplayControl.h"
+#include "app/session/ReplayControl.h"
 #include "view/Text.h"
 
 namespace {

@@ -1,15 +1,14 @@
-#include "app/Recorder.h"
+#include "app/record/Recorder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 
-#include "app/Script.h"
-#include "app/UnitKorvane.h"
 
 Recorder::~Recorder() {
     if (fd_ >= 0) ::close(fd_);
@@ -41,6 +40,7 @@ std::string Recorder::Create(const std::string& path, const std::string& version
         return "korvane: cannot write the recording " + path + ": " + std::strerror(error);
     }
     end_ = header_ = off_t(header.size());
+    holding_ = false;
     return "";
 }
 
@@ -51,9 +51,9 @@ void Recorder::Discard() {
     ::unlink(path_.c_str());
 }
 
-void Recorder::Tick(const TForm1& form) {
+void Recorder::Tick(const GameState& state) {
     Run(1);
-    if (fd_ >= 0 && ticks_ % HashEvery == 0) Hash(StateHash(form));
+    if (fd_ >= 0 && ticks_ % HashEvery == 0) Hash(StateHash(state));
 }
 
 void Recorder::Ticks(int64_t n, const std::vector<uint64_t>& hashes) {
@@ -65,8 +65,12 @@ void Recorder::Ticks(int64_t n, const std::vector<uint64_t>& hashes) {
     }
 }
 
+// n more timer events in the current run of ticks.
 void Recorder::Run(int64_t n) {
     if (fd_ < 0) return;
+    // A run longer than a script's count can be (years of play) goes on in
+    // a line of its own.
+    if (run_ > INT32_MAX - n) runAt_ = -1, run_ = 0;
     ticks_ += n;
     run_ += n;
     if (runAt_ < 0) {
@@ -75,7 +79,7 @@ void Recorder::Run(int64_t n) {
     }
     // The new count is never shorter than the old one, so the line written
     // over it covers it whole, and the file ends with it.
-    std::string line = "tick " + std::to_string(run_) + "\n";
+    std::string line = CommandLine({.op = ScriptCommand::Tick, .x = int32_t(run_)});
     if (!WriteAt(runAt_, line)) {
         int error = errno;
         // Put back the line as it was (those bytes had their place on the
@@ -115,14 +119,14 @@ void Recorder::Commit() {
     hold_ = {};
 }
 
-void Recorder::Key(char c) {
-    if (c < '!' || c > '~') return;
-    Append(std::string("key ") + c + "\n");
+void Recorder::Event(const ScriptCommand& event) {
+    const std::string line = CommandLine(event);
+    if (!line.empty()) Append(line);
 }
 
-void Recorder::Close(const TForm1& form) {
+void Recorder::Close(const GameState& state) {
     if (fd_ < 0) return;
-    Hash(StateHash(form));
+    Hash(StateHash(state));
     if (fd_ < 0) return;
     int fd = fd_;
     fd_ = -1;
@@ -131,11 +135,7 @@ void Recorder::Close(const TForm1& form) {
     }
 }
 
-void Recorder::Event(const char* name, int32_t x, int32_t y) {
-    Append(std::string(name) + " " + std::to_string(x) + " " + std::to_string(y) + "\n");
-}
-
-void Recorder::Hash(uint64_t hash) { Append("hash " + HashText(hash) + "\n"); }
+void Recorder::Hash(uint64_t hash) { Append(CommandLine({.op = ScriptCommand::CheckHash, .hash = hash})); }
 
 void Recorder::Append(const std::string& line) {
     if (fd_ < 0) return;

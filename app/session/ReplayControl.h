@@ -1,8 +1,9 @@
 // A replay the player watches: played at a speed of his choosing, paused,
 // stepped a tick at a time, sought to any tick forward or back, and taken
-// over to be played on from the tick on screen. It knows no window: a host
-// turns its keys and clicks into these calls, runs Timer every PeriodMs and
-// shows Image1, with whatever it draws of the replay's own over it.
+// over to be played on from the tick on screen. It knows no window: the
+// game session runs it at each timer event, every PeriodMs; a host turns
+// its keys and clicks into the calls below and shows the session's
+// picture, with whatever it draws of the replay's own over it.
 //
 // Positions are ticks: position T is the game after its T-th tick and what
 // the recording has before the next one (0: before the first tick), and the
@@ -20,19 +21,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/Script.h"
-
-class Recorder;
-
-// A command of a script the window plays: a run of ticks, a mouse or key
-// event, or a hash check. The runner's outputs (dump, frame, hash) have no
-// place in the window and are left out.
-struct ReplayStep {
-    ScriptCommand::Op op;
-    int32_t x, y;   // as in ScriptCommand; a run of ticks is never empty
-    uint64_t hash;  // CheckHash
-    long line;      // in the script, for the messages
-};
+#include "app/session/GameSession.h"
+#include "app/session/GameState.h"
+#include "app/session/Recording.h"
 
 // The speeds, slowest first: so many ticks every so many milliseconds. Each
 // tick is the game's own; only the rhythm changes.
@@ -48,10 +39,6 @@ inline constexpr ReplaySpeed ReplaySpeeds[] = {
 inline constexpr int32_t NormalSpeed = 2;
 inline constexpr int32_t SpeedCount = int32_t(sizeof ReplaySpeeds / sizeof ReplaySpeeds[0]);
 
-// Hands a mouse or key event to the main window and writes it to the
-// recording, if there is one.
-void HandOn(TForm1& form, Recorder* recorder, ScriptCommand::Op op, int32_t x, int32_t y);
-
 class ReplayControl {
 public:
     // What Left and Right seek by: 5 s.
@@ -65,18 +52,17 @@ public:
     // recording is passed through within a few seconds of its start.
     static constexpr int64_t AheadPerPeriod = 1000;
 
-    // form: after FormCreate, with nothing played yet. out hears when the
+    // session: after Create, with nothing played yet. out hears when the
     // replay is over or taken over; err hears of hash lines that do not hold.
-    // recorder may be null; where it is given, it always holds the recording
+    // recording may be null; where it is given, it always holds the replay
     // up to the position, then what is played live.
-    ReplayControl(TForm1& form, std::vector<ReplayStep> steps, Recorder* recorder, std::ostream& out,
+    ReplayControl(GameSession& session, std::vector<ReplayStep> steps, Recording* recording, std::ostream& out,
                   std::ostream& err);
     ~ReplayControl();
 
     // Before the first timer event: what the recording has before its first tick.
     void Start();
-    // One period, every PeriodMs(): the speed's ticks, unless paused; the
-    // last one painted.
+    // One period, every PeriodMs(): the speed's ticks, unless paused.
     void Timer();
     // After Image1 is on the screen: out hears now of a replay that has just
     // ended, so that whoever watches for it finds that very picture.
@@ -117,19 +103,27 @@ public:
 
 private:
     struct Kept;
+    // How the steps reach the game: played, as the position moves on (the
+    // session's own tick and events, recorded); passed through, on the way
+    // to a seek's tick or ahead of the position (straight to the main
+    // window, nothing painted or recorded); or landed on, the events after
+    // the tick a seek went to (the recording is then written again).
+    enum class Pass { Play, Through, Land };
     void Capture(Kept& k) const;
     void Restore(const Kept& k);
-    void ApplyUpToTick(bool record);
-    void PlayTick(bool paint, bool record);
+    void ApplyUpToTick(Pass pass);
+    void PlayTick(Pass pass);
+    void PassTo(int64_t t);
     void Land();
     void Rerecord();
     void Tell();
     bool AtEnd() const { return next_ == steps_.size(); }
     void GoLive();
 
+    GameSession& session_;
     TForm1& form_;
     std::vector<ReplayStep> steps_;
-    Recorder* recorder_;
+    Recording* recording_;
     std::ostream& out_;
     std::ostream& err_;
     int64_t length_ = 0;
@@ -148,7 +142,7 @@ private:
     // What every tick up to passed_ left: the states at the multiples of
     // interval_, just after their tick (kept_[0] before the first), and,
     // where there is a recording, the hash after every hundredth tick, for
-    // the lines a recording has there.
+    // the lines a recording has there (Recording::HashEvery).
     int64_t interval_ = MinInterval;
     int64_t passed_ = 0;
     std::vector<Kept> kept_;

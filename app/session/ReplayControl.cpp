@@ -1,37 +1,23 @@
-#include "app/ReplayControl.h"
+#include "app/session/ReplayControl.h"
 
 #include <algorithm>
 #include <ostream>
 
-#include "app/Recorder.h"
-
-// The game at a position: what a tick depends on (the World and the random
-// source) and where in the recording it stands. Taken just after a tick, the
-// steps that follow it are still to come (next is one of them); taken at the
-// position on screen, they have been played and next is a run of ticks.
+// The game at a position: its whole state and where in the recording it
+// stands. Taken just after a tick, the steps that follow it are still to
+// come (next is one of them); taken at the position on screen, they have
+// been played and next is a run of ticks.
 struct ReplayControl::Kept {
-    World world;
-    Pcg32 random;
+    GameState state;
     size_t next;
     int32_t ticked;
     int64_t position;
 };
 
-void HandOn(TForm1& form, Recorder* recorder, ScriptCommand::Op op, int32_t x, int32_t y) {
-    SendEvent(form, op, x, y);
-    if (!recorder) return;
-    switch (op) {
-    case ScriptCommand::Down: recorder->MouseDown(x, y); break;
-    case ScriptCommand::Move: recorder->MouseMove(x, y); break;
-    case ScriptCommand::Up: recorder->MouseUp(x, y); break;
-    case ScriptCommand::Key: recorder->Key(char(x)); break;
-    default: break;
-    }
-}
-
-ReplayControl::ReplayControl(TForm1& form, std::vector<ReplayStep> steps, Recorder* recorder, std::ostream& out,
-                             std::ostream& err)
-    : form_(form), steps_(std::move(steps)), recorder_(recorder), out_(out), err_(err) {
+ReplayControl::ReplayControl(GameSession& session, std::vector<ReplayStep> steps, Recording* recording,
+                             std::ostream& out, std::ostream& err)
+    : session_(session), form_(session.Form()), steps_(std::move(steps)), recording_(recording), out_(out),
+      err_(err) {
     for (const ReplayStep& s : steps_)
         if (s.op == ScriptCommand::Tick) length_ += s.x;
     // As close together as the budget allows for this length: kept_ then
@@ -39,7 +25,7 @@ ReplayControl::ReplayControl(TForm1& form, std::vector<ReplayStep> steps, Record
     const int64_t most = int64_t(StateBudget / sizeof(Kept));
     interval_ = std::max(MinInterval, (length_ + most - 2) / (most - 1));
     kept_.reserve(size_t(length_ / interval_ + 1));
-    if (recorder_) hashes_.reserve(size_t(length_ / Recorder::HashEvery));
+    if (recording_) hashes_.reserve(size_t(length_ / Recording::HashEvery));
 }
 
 ReplayControl::~ReplayControl() = default;
@@ -50,16 +36,14 @@ size_t ReplayControl::MemoryKept() const {
 }
 
 void ReplayControl::Capture(Kept& k) const {
-    k.world = form_.world;
-    k.random = form_.Random;
+    k.state = form_.State;
     k.next = next_;
     k.ticked = ticked_;
     k.position = position_;
 }
 
 void ReplayControl::Restore(const Kept& k) {
-    form_.world = k.world;
-    form_.Random = k.random;
+    form_.State = k.state;
     next_ = k.next;
     ticked_ = k.ticked;
     position_ = k.position;
@@ -68,7 +52,7 @@ void ReplayControl::Restore(const Kept& k) {
 void ReplayControl::Start() {
     kept_.emplace_back();
     Capture(kept_.back());
-    ApplyUpToTick(true);
+    ApplyUpToTick(Pass::Play);
     Tell();
     if (AtEnd()) {
         live_ = true;
@@ -76,16 +60,17 @@ void ReplayControl::Start() {
     }
 }
 
-// The steps from the cursor up to the next run of ticks: the events, handed
-// to the main window (and written to the recording when `record`), and the
-// hash lines, checked the first time the game passes them.
-void ReplayControl::ApplyUpToTick(bool record) {
+// The steps from the cursor up to the next run of ticks: the events, and
+// the hash lines, checked the first time the game passes them.
+void ReplayControl::ApplyUpToTick(Pass pass) {
     for (; next_ < steps_.size() && steps_[next_].op != ScriptCommand::Tick; next_++) {
         const ReplayStep& s = steps_[next_];
         if (s.op != ScriptCommand::CheckHash) {
-            HandOn(form_, record ? recorder_ : nullptr, s.op, s.x, s.y);
+            const ScriptCommand e{.op = s.op, .x = s.x, .y = s.y};
+            if (pass == Pass::Through) HandEvent(form_, e);
+            else session_.Send(e, pass == Pass::Play);
         } else if (next_ >= checked_) {
-            const uint64_t h = StateHash(form_);
+            const uint64_t h = StateHash(form_.State);
             if (h != s.hash) failures_.emplace_back(next_, h);
         }
     }
@@ -94,19 +79,27 @@ void ReplayControl::ApplyUpToTick(bool record) {
 
 // One tick of the recording, the cursor at a run of ticks. A tick beyond
 // any the game has been to leaves what later seeks and recordings need.
-void ReplayControl::PlayTick(bool paint, bool record) {
-    if (paint) form_.Timer1Timer();
+void ReplayControl::PlayTick(Pass pass) {
+    if (pass == Pass::Play) session_.TickOnce();
     else if (form_.world.Running) form_.SimulateTick();
     position_++;
     if (++ticked_ == steps_[next_].x) next_++, ticked_ = 0;
-    if (record && recorder_) recorder_->Tick(form_);
     if (position_ <= passed_) return;
     passed_ = position_;
     if (position_ % interval_ == 0) {
         kept_.emplace_back();
         Capture(kept_.back());
     }
-    if (recorder_ && position_ % Recorder::HashEvery == 0) hashes_.push_back(StateHash(form_));
+    if (recording_ && position_ % Recording::HashEvery == 0) hashes_.push_back(StateHash(form_.State));
+}
+
+// On from the state at hand to tick t, nothing painted or recorded: the
+// game just after that tick, what follows it still to come.
+void ReplayControl::PassTo(int64_t t) {
+    while (position_ < t) {
+        ApplyUpToTick(Pass::Through);
+        PlayTick(Pass::Through);
+    }
 }
 
 // The hash lines that did not hold, up to the cursor, that are not yet told.
@@ -130,11 +123,11 @@ void ReplayControl::GoLive() {
 
 void ReplayControl::Timer() {
     if (live_ || paused_) return;
-    const int32_t n = ReplaySpeeds[speed_].Ticks;
-    for (int32_t i = 0; i < n && !AtEnd(); i++) {
-        // Only the picture that is shown is painted.
-        PlayTick(i == n - 1 || position_ + 1 == length_, true);
-        ApplyUpToTick(true);
+    // Only the last tick's picture is shown, and so painted (the session
+    // paints when the host asks for the picture).
+    for (int32_t i = 0; i < ReplaySpeeds[speed_].Ticks && !AtEnd(); i++) {
+        PlayTick(Pass::Play);
+        ApplyUpToTick(Pass::Play);
     }
     Tell();
     if (AtEnd()) GoLive();
@@ -154,8 +147,8 @@ void ReplayControl::TogglePause() {
 
 void ReplayControl::StepForward() {
     if (live_ || !paused_ || AtEnd()) return;
-    PlayTick(true, true);
-    ApplyUpToTick(true);
+    PlayTick(Pass::Play);
+    ApplyUpToTick(Pass::Play);
     Tell();
 }
 
@@ -182,10 +175,7 @@ void ReplayControl::SeekTo(int64_t t) {
     if (ahead_ && ahead_->position <= t && ahead_->position > from->position) from = ahead_.get();
     if (position_ > t || position_ < from->position) Restore(*from);
     const int64_t start = position_;
-    while (position_ < t) {
-        ApplyUpToTick(false);
-        PlayTick(false, false);
-    }
+    PassTo(t);
     replayed_ = t - start;
     Land();
 }
@@ -193,37 +183,26 @@ void ReplayControl::SeekTo(int64_t t) {
 // The game just after the tick of its position (or before the first): the
 // picture of that tick, as the runner paints it, then what follows it.
 void ReplayControl::Land() {
-    if (position_ == 0) {
-        // Before the first tick the surface is as new: black.
-        form_.Image1.SetBrushColor({0, 0, 0});
-        form_.Image1.FillRect(0, 0, Canvas::Width, Canvas::Height);
-    } else {
-        form_.PaintFrame();
-    }
-    ApplyUpToTick(false);
+    if (position_ == 0) session_.PaintNothing();
+    else session_.PaintTheWorld();
+    ApplyUpToTick(Pass::Land);
     Rerecord();
     Tell();
     if (AtEnd() && !paused_) GoLive();
 }
 
-// The recording written again to hold the recording up to the position:
-// what it would hold, had the game played there from the start.
+// The recording written again to hold the replay up to the position: what
+// it would hold, had the game played there from the start.
 void ReplayControl::Rerecord() {
-    if (!recorder_ || !recorder_->Recording()) return;
-    recorder_->Rewind();
+    if (!recording_) return;
+    recording_->Rewind();
     for (size_t i = 0; i < next_ || (i == next_ && ticked_ > 0); i++) {
         const ReplayStep& s = steps_[i];
-        switch (s.op) {
-        case ScriptCommand::Tick: recorder_->Ticks(i < next_ ? s.x : ticked_, hashes_); break;
-        case ScriptCommand::CheckHash: break;  // the recording has hash lines of its own
-        case ScriptCommand::Down: recorder_->MouseDown(s.x, s.y); break;
-        case ScriptCommand::Move: recorder_->MouseMove(s.x, s.y); break;
-        case ScriptCommand::Up: recorder_->MouseUp(s.x, s.y); break;
-        case ScriptCommand::Key: recorder_->Key(char(s.x)); break;
-        default: break;
-        }
+        if (s.op == ScriptCommand::Tick) recording_->Ticks(i < next_ ? s.x : ticked_, hashes_);
+        else if (s.op != ScriptCommand::CheckHash)  // the recording has hash lines of its own
+            recording_->Event({.op = s.op, .x = s.x, .y = s.y});
     }
-    recorder_->Commit();
+    recording_->Commit();
 }
 
 void ReplayControl::TakeOver() {
@@ -243,11 +222,7 @@ void ReplayControl::WorkAhead(int64_t ticks) {
     const Kept* from = &kept_.back();
     if (ahead_ && ahead_->position > from->position) from = ahead_.get();
     if (position_ < from->position) Restore(*from);
-    const int64_t to = std::min(length_, passed_ + ticks);
-    while (position_ < to) {
-        ApplyUpToTick(false);
-        PlayTick(false, false);
-    }
+    PassTo(std::min(length_, passed_ + ticks));
     if (!ahead_) ahead_ = std::make_unique<Kept>();
     Capture(*ahead_);
     Restore(*here_);

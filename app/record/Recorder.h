@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-class TForm1;
+#include "app/session/Recording.h"
 
-class Recorder {
+class Recorder final : public Recording {
 public:
     explicit Recorder(std::ostream& err) : err_(err) {}
     ~Recorder();
@@ -41,29 +41,20 @@ public:
     bool Recording() const { return fd_ >= 0; }
 
     // After each timer event that reached the main window.
-    void Tick(const TForm1& form);
-    void MouseDown(int32_t x, int32_t y) { Event("down", x, y); }
-    void MouseMove(int32_t x, int32_t y) { Event("move", x, y); }
-    void MouseUp(int32_t x, int32_t y) { Event("up", x, y); }
+    void Tick(const GameState& state) override;
     // A key the script cannot carry (space, control characters, bytes beyond
     // ASCII) is left out; the game ignores every one of them.
-    void Key(char c);
+    void Event(const ScriptCommand& event) override;
     // The last line: the state of the game at its close. The file is closed.
-    void Close(const TForm1& form);
+    void Close(const GameState& state) override;
+    // The file is written anew after its header, and goes to the disk in
+    // one write at Commit.
+    void Rewind() override;
+    void Ticks(int64_t n, const std::vector<uint64_t>& hashes) override;
+    void Commit() override;
 
-    // For a replay whose position jumps: the file is written anew after its
-    // header, as Tick and the events would have written it, and goes to the
-    // disk in one write at Commit. Ticks is n calls of Tick, the hash after
-    // the k-th hundred of them being hashes[k - 1].
-    void Rewind();
-    void Ticks(int64_t n, const std::vector<uint64_t>& hashes);
-    void Commit();
-
-    // Timer events recorded every how many a hash line follows.
-    static constexpr int64_t HashEvery = 100;
 
 private:
-    void Event(const char* name, int32_t x, int32_t y);
     void Run(int64_t n);
     void Hash(uint64_t hash);
     void Append(const std::string& line);
