@@ -14,6 +14,7 @@
 #include "app/runner/Runner.h"
 #include "app/session/GameSession.h"
 #include "app/session/ReplayControl.h"
+#include "app/session/ReplayOverlay.h"
 #include "app/session/WindowlessClientArea.h"
 #include "tests/Fixture.h"
 #include "tests/RandomRecording.h"
@@ -357,6 +358,37 @@ TEST(ReplayControl, TheRecordingFollowsThePosition) {
         else EXPECT_EQ(text, followed);
     }
     EXPECT_EQ(RunnerStatus(followed), 0);
+}
+
+// ---- The box ----------------------------------------------------------------
+
+// The box is drawn on the host's copy of the picture and nowhere outside
+// its rectangle, with or without the keys; its bar runs from the first
+// tick to the last.
+TEST(ReplayOverlay, TheBoxStaysInItsRectangleAndTheBarSpansTheReplay) {
+    Watched game;
+    game.Start(RandomRecording(2, 300));
+    game.replay->SeekTo(150);
+    const Canvas picture = game.session.Picture();
+    for (bool keys : {false, true}) {
+        Canvas shown = picture;
+        PaintReplayOverlay(shown, *game.replay, keys);
+        int64_t inside = 0;
+        for (int32_t y = 0; y < Canvas::Height; y++)
+            for (int32_t x = 0; x < Canvas::Width; x++) {
+                const bool same = shown.Pixel(x, y) == picture.Pixel(x, y);
+                if (!OverlayBox::Holds(x, y)) ASSERT_TRUE(same) << x << "," << y;
+                else inside += !same;
+            }
+        EXPECT_GT(inside, 1000);
+    }
+    EXPECT_EQ(game.Hash(), RunnerAt(RandomRecording(2, 300), 150).hash) << "the game is untouched";
+    EXPECT_EQ(OverlayBar::TickAt(OverlayBar::Left - OverlayBar::Slack, 72000), 0);
+    EXPECT_EQ(OverlayBar::TickAt(OverlayBar::Left + 1, 72000), 0);
+    EXPECT_EQ(OverlayBar::TickAt(OverlayBar::Right - 2, 72000), 72000);
+    EXPECT_EQ(OverlayBar::TickAt(OverlayBar::Right + OverlayBar::Slack, 72000), 72000);
+    EXPECT_EQ(TicksAsTime(72000), "1:00:00");
+    EXPECT_EQ(TicksAsTime(1219), "1:00");
 }
 
 }  // namespace
