@@ -31,7 +31,6 @@
 namespace {
 
 constexpr char Caption[] = "Trelmo Korvane (nedokončeno)";  // UTF-8, as SDL takes it
-constexpr int WindowX = 203, WindowY = 111;
 
 using Clock = std::chrono::steady_clock;
 // The period of the timer: the game's 50 ms, or a replay's at its speed.
@@ -59,16 +58,29 @@ public:
         if (!window_) return;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        if (h != height * scale_) SDL_SetWindowSize(window_, w, height * scale_);
+        if (h == height * scale_) return;
+        Unmaximize();
+        SDL_SetWindowSize(window_, w, height * scale_);
     }
     void SetClientWidth(int32_t width) override {
         if (!window_) return;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        if (w != width * scale_) SDL_SetWindowSize(window_, width * scale_, h);
+        if (w == width * scale_) return;
+        Unmaximize();
+        SDL_SetWindowSize(window_, width * scale_, h);
     }
 
 private:
+    // A maximized or fullscreen window keeps the size the window manager
+    // gave it whatever the program asks: it is brought out of that first.
+    void Unmaximize() {
+        if (LeaveMaximized(window_)) return;
+        const Uint32 flags = SDL_GetWindowFlags(window_);
+        if (flags & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
+        if (flags & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
+    }
+
     SDL_Window* window_ = nullptr;
     int32_t scale_ = 1;
 };
@@ -87,6 +99,67 @@ int NoDisplay() {
         std::fprintf(stderr, "korvane: cannot open the display (DISPLAY is not set): %s\n", SDL_GetError());
     return 1;
 }
+
+// A window larger than the plain one is placed wholly on the work area, its
+// frame too. The frame is known only once the window manager has framed the
+// mapped window: until then the window is placed as if it had none, and
+// then moved once by what the frame takes. Where it cannot fit at all, one
+// line says so.
+class Placer {
+public:
+    // Where the screen's work area cannot be had, the window opens where the
+    // plain one does.
+    Placer(const Options& options, int32_t scale) : plain_(options.Scale == 1 && !options.ScaleAuto), scale_(scale) {
+        if (!plain_ && SDL_GetDisplayUsableBounds(0, &usable_) != 0) plain_ = true;
+    }
+
+    // Where the window is made.
+    WindowPlace First() {
+        place_ = Place(FrameSize{});
+        if (!plain_ && !place_.Fits) Tell(FrameSize{});
+        return place_;
+    }
+
+    // At the ticks after the window was made, until its frame is known (or
+    // for a second, after which there is none).
+    void Settle(SDL_Window* window) {
+        if (plain_ || settled_) return;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 ||
+            (top == 0 && left == 0 && bottom == 0 && right == 0)) {
+            settled_ = ++ticks_ >= 20;
+            return;
+        }
+        settled_ = true;
+        const FrameSize frame{left, right, top, bottom};
+        const WindowPlace place = Place(frame);
+        if (place.X != place_.X || place.Y != place_.Y) SDL_SetWindowPosition(window, place.X, place.Y);
+        if (!place.Fits && place_.Fits) Tell(frame);
+        place_ = place;
+    }
+
+private:
+    WindowPlace Place(FrameSize frame) const {
+        return PlaceWindow(plain_, ClientWidth * scale_, ClientHeight * scale_,
+                           ScreenArea{usable_.x, usable_.y, usable_.w, usable_.h}, frame);
+    }
+
+    void Tell(FrameSize frame) const {
+        const int32_t w = ClientWidth * scale_, h = ClientHeight * scale_;
+        std::fprintf(stderr, "korvane: at scale %d the window, %d x %d", int(scale_), int(w), int(h));
+        if (frame.Left || frame.Right || frame.Top || frame.Bottom)
+            std::fprintf(stderr, " (%d x %d with its frame)", int(w + frame.Left + frame.Right),
+                         int(h + frame.Top + frame.Bottom));
+        std::fprintf(stderr, ", does not fit in the screen's work area of %d x %d\n", usable_.w, usable_.h);
+    }
+
+    bool plain_;
+    int32_t scale_;
+    SDL_Rect usable_{};
+    WindowPlace place_;
+    bool settled_ = false;
+    int ticks_ = 0;
+};
 
 int Fail(const char* what) {
     std::fprintf(stderr, "korvane: %s: %s\n", what, SDL_GetError());
@@ -214,6 +287,7 @@ struct HostWindow {
     SDL_Window* window = nullptr;
     void* xdisplay = nullptr;  // where the display is X's
     int32_t scale = 1;
+    std::optional<Placer> placer;  // where it is on the screen
 };
 
 std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, HostWindow& w) {
@@ -236,9 +310,12 @@ std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, H
         SDL_Rect usable{};
         w.scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? AutoScale(usable.w, usable.h) : 1;
     }
-    w.window = SDL_CreateWindow(Caption, WindowX, WindowY, ClientWidth * w.scale, ClientHeight * w.scale,
+    w.placer.emplace(options, w.scale);
+    const WindowPlace place = w.placer->First();
+    w.window = SDL_CreateWindow(Caption, place.X, place.Y, ClientWidth * w.scale, ClientHeight * w.scale,
                                 SDL_WINDOW_RESIZABLE);
     if (!w.window) return Fail("cannot create the window");
+    SetOldTitle(w.window, Caption);
     w.xdisplay = XDisplayOf(w.window);
     if (w.xdisplay) HoldKeymapChanges(w.xdisplay);
     SDL_StartTextInput();
@@ -343,6 +420,7 @@ int main(int argc, char** argv) {
         if (now >= next) {
             if (window.xdisplay) ReleaseKeymapChange(window.xdisplay);
             game.Tick();
+            window.placer->Settle(window.window);
             screen.Show();
             // Time to spare until the next tick: the replay is passed
             // through ahead, so that seeks find their states at hand.
