@@ -41,15 +41,22 @@ Winner WinnerOf(const World& w) {
     return w.Running ? Winner::Neither : Winner::None;
 }
 
-bool EndWatch::Observe(const World& w) {
-    if (started_) {
-        ticks_++;
+bool EndWatch::Observe(const World& w, int64_t tick) {
+    const bool restart = !started_ || tick < tick_;
+    if (!restart && tick == tick_) return false;
+    const bool jumped = !restart && tick > tick_ + 1;  // the end came at one of the ticks between
+    if (restart) {
+        ownFallen_ = enemyFallen_ = 0;
+        from_ = tick;
+        end_ = GameEnd();
+    } else {
         for (int32_t s = 0; s < SlotCount; s++) {
             if (!living_[s] || (s <= w.LastSlot && Living(w, s))) continue;
             (enemy_[s] ? enemyFallen_ : ownFallen_)++;
         }
     }
     started_ = true;
+    tick_ = tick;
     for (int32_t s = 0; s < SlotCount; s++) {
         living_[s] = s <= w.LastSlot && Living(w, s);
         enemy_[s] = w.Enemy[s];
@@ -57,7 +64,7 @@ bool EndWatch::Observe(const World& w) {
     if (Over()) return false;
     const Winner won = WinnerOf(w);
     if (won == Winner::None) return false;
-    end_ = {won, ticks_, ownFallen_, enemyFallen_};
+    end_ = {won, tick, ownFallen_, enemyFallen_, from_, restart || jumped};
     return true;
 }
 
@@ -85,11 +92,15 @@ const char* WhoWon(Winner w) {
 }
 
 std::string After(const GameEnd& end) {
-    return "after " + TicksAsClock(end.Ticks) + " (" + std::to_string(end.Ticks) + " ticks)";
+    return std::string(end.Late ? "by " : "after ") + TicksAsClock(end.Ticks) + " (" + std::to_string(end.Ticks) +
+           " ticks)";
 }
 
 std::string Fallen(const GameEnd& end) {
-    return std::to_string(end.OwnFallen) + " of yours fell, " + std::to_string(end.EnemyFallen) + " of theirs";
+    std::string fallen =
+        std::to_string(end.OwnFallen) + " of yours fell, " + std::to_string(end.EnemyFallen) + " of theirs";
+    if (end.From > 0) fallen += " from tick " + std::to_string(end.From) + " on";
+    return fallen;
 }
 
 }  // namespace

@@ -54,17 +54,28 @@ struct GameEnd {
     int64_t Ticks = 0;        // ticks from the start to the one that ended it
     int32_t OwnFallen = 0;    // units of the player that died, Barracks too
     int32_t EnemyFallen = 0;  // enemy soldiers that died
+    // Where a replay was sought back, the watch starts over there: the fallen
+    // are counted from tick From on. Where the end lies somewhere before the
+    // look that found it (the game was over already where the watch started,
+    // or the look came several ticks after the last), Late is set and Ticks
+    // is the tick of that look, by which it was over.
+    int64_t From = 0;
+    bool Late = false;
 };
 
 // Keeps the count of the fallen from tick to tick and notes the tick at which
 // one side is gone. A living unit stops living only by dying, so a fall is a
-// slot living at one look and not at the next.
+// slot living at one look and not at the next; looks may be several ticks
+// apart (a replay played fast, or sought forward).
 class EndWatch {
 public:
-    // Once after FormCreate (the start, tick 0), then after every tick, with
-    // the World as the tick left it. True at the look that finds the end; the
-    // end then stays as it was found, whatever the game goes on to do.
-    bool Observe(const World& w);
+    // Once after FormCreate (tick 0), then after every tick or run of ticks,
+    // with the World as it left it and the number of its last tick. True at
+    // the look that finds the end; the end then stays as it was found,
+    // whatever the game goes on to do. A look at an earlier tick than the
+    // last (a replay sought back) starts the watch over from there; one at
+    // the same tick changes nothing.
+    bool Observe(const World& w, int64_t tick);
     bool Over() const { return end_.Won != Winner::None; }
     const GameEnd& End() const { return end_; }
 
@@ -72,7 +83,7 @@ private:
     bool started_ = false;
     bool living_[SlotCount] = {};
     bool enemy_[SlotCount] = {};
-    int64_t ticks_ = 0;
+    int64_t tick_ = 0, from_ = 0;
     int32_t ownFallen_ = 0, enemyFallen_ = 0;
     GameEnd end_;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/session/GameSession.h"
+#include "app/session/ReplayControl.h"
 #include "app/session/WindowlessClientArea.h"
 
 #include "assist/Assist.h"
@@ -200,7 +201,7 @@ TEST(GameEnd, WhoWonByWhoIsLeft) {
 TEST(GameEnd, TheEnemyWinsAGameWithoutInput) {
     auto s = Session::Opening();
     EndWatch watch;
-    EXPECT_FALSE(watch.Observe(s->w));
+    EXPECT_FALSE(watch.Observe(s->w, 0));
     int64_t ticks = 0, ended = 0, fellAtEnd = 0;
     while (ticks < 4000) {
         s->Tick();
@@ -208,7 +209,7 @@ TEST(GameEnd, TheEnemyWinsAGameWithoutInput) {
         int own = 0, enemies = 0;
         for (int32_t u = 0; u < SlotCount; u++)
             if (Living(s->w, u)) (s->w.Enemy[u] ? enemies : own)++;
-        if (watch.Observe(s->w)) {
+        if (watch.Observe(s->w, ticks)) {
             EXPECT_EQ(ended, 0) << "the end is found once";
             ended = ticks;
             fellAtEnd = 34 - enemies;
@@ -241,12 +242,12 @@ TEST(GameEnd, ThePlayerWinsAndEveryFallCounts) {
     const int32_t enemy = s->Spawn(120, 100, EnemySoldier);
     s->Spawn(200, 200, Footman);
     EndWatch watch;
-    watch.Observe(s->w);
     int64_t t = 0;
-    while (Living(s->w, weak) && t < 200) s->Tick(), watch.Observe(s->w), t++;
+    watch.Observe(s->w, t);
+    while (Living(s->w, weak) && t < 200) s->Tick(), watch.Observe(s->w, ++t);
     ASSERT_FALSE(Living(s->w, weak));
     s->w.Life[enemy] = 0;  // struck down at the next tick
-    for (int i = 0; i < 3; i++) s->Tick(), watch.Observe(s->w), t++;
+    for (int i = 0; i < 3; i++) s->Tick(), watch.Observe(s->w, ++t);
     ASSERT_TRUE(watch.Over());
     EXPECT_EQ(watch.End().Won, Winner::Player);
     EXPECT_EQ(watch.End().OwnFallen, 1);
@@ -255,34 +256,65 @@ TEST(GameEnd, ThePlayerWinsAndEveryFallCounts) {
 }
 
 // The committed game the enemy wins, replayed through a game session as the
-// window replays it: the end at the first tick with no own unit living.
+// window replays it: the end at the first tick with no own unit living; then
+// the same replay sought past the end, and back before it.
 TEST(GameEnd, TheRecordedGameTheEnemyWins) {
-    std::ifstream file(std::string(KORVANE_SOURCE_DIR) + "/tests/recordings/enemy-wins.txt");
     std::vector<ReplayStep> steps;
-    ASSERT_EQ(LoadReplay(file, steps), "");
+    {
+        std::ifstream file(std::string(KORVANE_SOURCE_DIR) + "/tests/recordings/enemy-wins.txt");
+        ASSERT_EQ(LoadReplay(file, steps), "");
+    }
     WindowlessClientArea client;
+    std::ostringstream out, err;
+    int64_t end = 0;
+    int32_t enemiesThen = 0;
+    {
+        GameSession game(client, TestAssets());
+        game.Create();
+        game.Start(steps, nullptr, out, err);
+        EndWatch watch;
+        watch.Observe(game.Form().world, 0);
+        for (int64_t tick = 1; game.Replaying(); tick++) {
+            game.Tick();  // one tick at the replay's normal speed
+            watch.Observe(game.Form().world, tick);
+            int own = 0, enemies = 0;
+            for (int32_t u = 0; u < SlotCount; u++)
+                if (Living(game.Form().world, u)) (game.Form().world.Enemy[u] ? enemies : own)++;
+            if (!own && !end) end = tick, enemiesThen = enemies;
+        }
+        EXPECT_EQ(err.str(), "") << "every hash of the recording held";
+        ASSERT_TRUE(watch.Over());
+        EXPECT_EQ(watch.End().Won, Winner::Enemy);
+        EXPECT_EQ(watch.End().Ticks, end);
+        EXPECT_FALSE(watch.End().Late);
+        EXPECT_EQ(watch.End().OwnFallen, 19);
+        EXPECT_EQ(watch.End().EnemyFallen, 34 - enemiesThen);
+    }
     GameSession game(client, TestAssets());
     game.Create();
-    std::ostringstream out, err;
-    game.Start(std::move(steps), nullptr, out, err);
+    game.Start(steps, nullptr, out, err);
     EndWatch watch;
-    watch.Observe(game.Form().world);
-    int64_t firstWithoutOwn = 0;
-    int32_t enemiesThen = 0;
-    while (game.Replaying()) {
+    watch.Observe(game.Form().world, 0);
+    ReplayControl& r = *game.Replay();
+    r.SeekTo(end + 5);
+    ASSERT_TRUE(watch.Observe(game.Form().world, r.Position()));
+    EXPECT_EQ(EndLine(watch.End()), "the enemy has won by " + TicksAsClock(end + 5) + " (" + std::to_string(end + 5) +
+                                        " ticks): 19 of yours fell, " + std::to_string(34 - enemiesThen) + " of theirs");
+    r.SeekTo(end - 100);
+    EXPECT_FALSE(watch.Observe(game.Form().world, r.Position()));
+    EXPECT_FALSE(watch.Over()) << "sought back before the end, the end is not yet";
+    int32_t standing = 0;
+    for (int32_t u = 0; u < SlotCount; u++) standing += Living(game.Form().world, u) && !game.Form().world.Enemy[u];
+    for (int64_t tick = end - 99; tick <= end; tick++) {
         game.Tick();
-        watch.Observe(game.Form().world);
-        int own = 0, enemies = 0;
-        for (int32_t u = 0; u < SlotCount; u++)
-            if (Living(game.Form().world, u)) (game.Form().world.Enemy[u] ? enemies : own)++;
-        if (!own && !firstWithoutOwn) firstWithoutOwn = game.Ticks(), enemiesThen = enemies;
+        watch.Observe(game.Form().world, tick);
     }
-    EXPECT_EQ(err.str(), "") << "every hash of the recording held";
     ASSERT_TRUE(watch.Over());
-    EXPECT_EQ(watch.End().Won, Winner::Enemy);
-    EXPECT_EQ(watch.End().Ticks, firstWithoutOwn);
-    EXPECT_EQ(watch.End().OwnFallen, 19);
-    EXPECT_EQ(watch.End().EnemyFallen, 34 - enemiesThen);
+    EXPECT_EQ(watch.End().Ticks, end);
+    EXPECT_FALSE(watch.End().Late);
+    EXPECT_EQ(watch.End().From, end - 100);
+    EXPECT_EQ(watch.End().OwnFallen, standing) << "those that stood at the tick sought to";
+    EXPECT_NE(EndLine(watch.End()).find(" from tick " + std::to_string(end - 100) + " on"), std::string::npos);
 }
 
 TEST(GameEnd, TheLines) {

@@ -114,10 +114,22 @@ const char* Usage() {
            "  --record FILE  writes the game as it is played to FILE, a new file, as a\n"
            "                 script of korvane-headless with a check of the game's hash\n"
            "                 every 100 ticks and at the close\n"
-           "  --replay FILE  plays the script FILE in the window in real time, the\n"
-           "                 player's mouse and keys ignored; then the game goes on live\n"
+           "  --replay FILE  plays the script FILE in the window in real time, the game's\n"
+           "                 mouse and keys ignored, the replay's own below working;\n"
+           "                 then the game goes on live\n"
            "  --help         prints this and ends\n"
-           "  --version      prints the version and ends\n";
+           "  --version      prints the version and ends\n"
+           "\n"
+           "While a replay plays:\n"
+           "  space          pauses and resumes\n"
+           "  .  ,           one tick on, one tick back, while paused\n"
+           "  ]  [           faster, slower: 1/4, 1/2, 1, 2, 4, 8 and 16 times\n"
+           "  Left  Right    5 seconds back, on\n"
+           "  Home  End      the start (before the first tick), the end\n"
+           "  the bar        a click or drag on the bar over the panel goes there\n"
+           "  Return         takes the game over from the moment shown: it goes on\n"
+           "                 live, the rest of the replay dropped (with --record,\n"
+           "                 FILE holds the replay up to there, then the live game)\n";
 }
 
 const char* VersionText() { return "korvane " KORVANE_VERSION "\n"; }

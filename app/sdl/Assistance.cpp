@@ -2,36 +2,39 @@
 
 #include <iostream>
 
+#include "app/session/ReplayControl.h"
+
 void Assistance::Start(GameSession& game) {
     if (!On) return;
     TForm1& form = game.Form();
     form.EnemyImageList1 = RedSoldiers(form.ImageList1);
-    End.Observe(form.world);
+    if (ReplayControl* r = game.Replay()) Tick = r->Position();
+    End.Observe(form.world, Tick);
     Move = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
     Attack = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 }
 
+// A live timer event is one tick; a replay's position says where it is.
 void Assistance::Ticked(GameSession& game) {
     if (!On) return;
     Marks.Tick();
-    EndToTell = End.Observe(game.Form().world);
+    ReplayControl* r = game.Replay();
+    Tick = r ? r->Position() : Tick + 1;
+    if (End.Observe(game.Form().world, Tick)) EndToTell = true;
+}
+
+void Assistance::Sought(GameSession& game) {
+    if (!On) return;
+    ReplayControl* r = game.Replay();
+    if (!r) return;
+    Tick = r->Position();
+    if (End.Observe(game.Form().world, Tick)) EndToTell = true;
 }
 
 void Assistance::Shown() {
     if (!EndToTell) return;
     EndToTell = false;
-    std::cout << "korvane: " << EndLine(End.End()) << std::endl;
-}
-
-const Canvas& Assistance::Picture(GameSession& game) {
-    const Canvas& picture = game.Picture();
-    if (!On) return picture;
-    const OrderMark* mark = Marks.Shown();
-    const GameEnd* end = End.Over() ? &End.End() : nullptr;
-    if (!mark && !end) return picture;
-    Composed = picture;
-    PaintAssistOverlay(Composed, game.Form().world, mark, end);
-    return Composed;
+    if (End.Over()) std::cout << "korvane: " << EndLine(End.End()) << std::endl;
 }
 
 void Assistance::ShowPointer(const World& w) {

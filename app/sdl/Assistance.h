@@ -17,8 +17,8 @@ struct Assistance {
     bool On = false;
     EndWatch End;
     OrderMarks Marks;
-    Canvas Composed;
-    bool EndToTell = false;  // the last tick found the end
+    int64_t Tick = 0;        // the game's last tick, as the picture shows it
+    bool EndToTell = false;  // a look since the last picture found the end
     bool OverMap = false;    // the pointer lies over the map
     Pointer Showing = Pointer::Normal;
     SDL_Cursor* Move = nullptr;
@@ -27,19 +27,25 @@ struct Assistance {
     // After Create, before the first picture: the red soldiers, the start of
     // the count, the two pointers.
     void Start(GameSession& game);
-    // After every tick.
+    // After every timer event: one tick of the game, or a replay's run of
+    // them.
     void Ticked(GameSession& game);
-    // The picture of the tick is on the screen: the end, when that tick found
-    // it, goes to stdout now, so that whoever watches for the line finds its
-    // box on the screen.
-    void Shown();
+    // After a replay's keys or bar moved its position.
+    void Sought(GameSession& game);
     // A press of the player's, before it reaches the game (a replay's
     // presses are not marked).
     void Press(GameSession& game, int32_t x, int32_t y) {
         if (On && !game.Replaying()) Marks.Press(game.Form().world, x, y);
     }
-    // What the window shows: the picture, with the mark and the end over it.
-    const Canvas& Picture(GameSession& game);
+    // Whether there is anything to draw over the picture now, and the
+    // drawing of it onto the host's copy.
+    bool Overlays() const { return On && (Marks.Shown() || End.Over()); }
+    void PaintOverlay(Canvas& copy, const World& w) const {
+        PaintAssistOverlay(copy, w, Marks.Shown(), End.Over() ? &End.End() : nullptr);
+    }
+    // The picture is on the screen: the end, when a look found it, goes to
+    // stdout now, so that whoever watches for the line finds its box there.
+    void Shown();
     // The pointer as the armed order says, once it differs from what shows.
     void ShowPointer(const World& w);
 };

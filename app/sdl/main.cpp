@@ -1,9 +1,10 @@
 // korvane: the game in its window. The SDL2 host around a game session: read
 // the options, create the session and the window, loading what painting
 // needs while the first tick is still to come, then one loop on this one
-// thread that waits for the next 50 ms deadline or an event, hands every
-// event to the session, runs the tick when it falls due and presents the
-// picture; quit when the window is closed.
+// thread that waits for the next deadline (every 50 ms, or a replay's period
+// at its speed) or an event, hands every event to the session, runs the
+// tick when it falls due and presents the picture; quit when the window is
+// closed.
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,13 +26,20 @@
 #include "app/sdl/Presenter.h"
 #include "app/sdl/XDisplay.h"
 #include "app/session/GameSession.h"
+#include "app/session/ReplayControl.h"
+#include "app/session/ReplayOverlay.h"
 
 namespace {
 
 constexpr char Caption[] = "Trelmo Korvane (nedokončeno)";  // UTF-8, as SDL takes it
 
 using Clock = std::chrono::steady_clock;
-constexpr Clock::duration TickPeriod = std::chrono::milliseconds(50);
+// The period of the timer: the game's 50 ms, or a replay's at its speed.
+constexpr Clock::duration GamePeriod = std::chrono::milliseconds(50);
+Clock::duration TickPeriod(const GameSession& game) { return std::chrono::milliseconds(game.PeriodMs()); }
+
+// For how long a replay's box lists the keys after it starts.
+constexpr Clock::duration KeysShown = std::chrono::seconds(6);
 
 // The client area is the SDL window's own size: SDL draws no frame of its
 // own. The game asks for its 530 x 340; the window has that many picture
@@ -165,36 +173,119 @@ int Fail(const char* what) {
 // a press counts where it lands on it, and from then on Image1 follows the
 // pointer, wherever it goes, until the last button held comes up. They go
 // on to the game session (which records them, or drops them while a replay
-// plays).
+// plays). While a replay plays its keys and its position bar are the
+// replay's; Changed says that what the window shows has changed since the
+// last timer event.
 struct Dispatch {
     GameSession& Game;
     int32_t Scale;
     Assistance& Assist;
     int ButtonsHeld = 0;
+    bool OnBar = false;  // a press on the replay's bar, held: the position follows the pointer
+    bool Changed = false;
 
+    // A press on the replay's bar, and the moves and the release after it,
+    // are the bar's alone, even should the replay end on the way.
     void MouseDown(int32_t wx, int32_t wy) {
         const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
         if (ButtonsHeld == 0 && !OnImage(x, y)) return;
         ButtonsHeld++;
+        if (OnBar) return;
+        if (ReplayControl* r = Game.Replay(); r && ButtonsHeld == 1 && OverlayBar::Holds(x, y)) {
+            OnBar = true;
+            Seek(*r, x);
+            return;
+        }
         Assist.Press(Game, x, y);
         Game.MouseDown(x, y);
     }
     void MouseMove(int32_t wx, int32_t wy, uint32_t buttons) {
         const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
         Assist.OverMap = x >= 0 && x < MapPixels && y >= 0 && y < MapPixels;
-        if (buttons == 0) ButtonsHeld = 0;  // a release that went elsewhere
+        if (buttons == 0) ButtonsHeld = 0, OnBar = false;  // a release that went elsewhere
+        if (OnBar) {
+            if (ReplayControl* r = Game.Replay()) Seek(*r, x);
+            return;
+        }
         if (ButtonsHeld > 0 || OnImage(x, y)) Game.MouseMove(x, y);
     }
     void MouseUp(int32_t wx, int32_t wy) {
         if (ButtonsHeld == 0) return;
         ButtonsHeld--;
+        if (OnBar) {
+            OnBar = ButtonsHeld > 0;
+            return;
+        }
         Game.MouseUp(ToPicture(wx, Scale), ToPicture(wy, Scale));
     }
     // The characters as typed, in UTF-8. The keys of the game are plain
-    // letters; a character beyond ASCII can match none of them.
+    // letters; a character beyond ASCII can match none of them. While a
+    // replay plays, five of them are its own.
     void Text(const char* text) {
-        for (const char* c = text; *c; c++)
-            if (static_cast<unsigned char>(*c) < 0x80) Game.Key(*c);
+        for (const char* c = text; *c; c++) {
+            if (static_cast<unsigned char>(*c) >= 0x80) continue;
+            ReplayControl* r = Game.Replay();
+            if (!r) {
+                Game.Key(*c);
+                continue;
+            }
+            switch (*c) {
+            case ' ': r->TogglePause(); break;
+            case '.': r->StepForward(); break;
+            case ',': r->StepBack(); break;
+            case ']': r->Faster(); break;
+            case '[': r->Slower(); break;
+            default: continue;
+            }
+            Changed = true;
+        }
+    }
+    // The keys that type no character: the replay's seeks and its take-over.
+    void Key(SDL_Keycode key) {
+        ReplayControl* r = Game.Replay();
+        if (!r) return;
+        switch (key) {
+        case SDLK_LEFT: r->SeekBy(-ReplayControl::SeekStep); break;
+        case SDLK_RIGHT: r->SeekBy(ReplayControl::SeekStep); break;
+        case SDLK_HOME: r->SeekTo(0); break;
+        case SDLK_END: r->SeekTo(r->Length()); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: r->TakeOver(); break;
+        default: return;
+        }
+        Changed = true;
+    }
+
+private:
+    void Seek(ReplayControl& r, int32_t x) {
+        r.SeekTo(OverlayBar::TickAt(x, r.Length()));
+        Changed = true;
+    }
+};
+
+// What the window shows: the session's picture, and over it, while a
+// replay plays, the replay's box, and what --assist draws, on a copy of the
+// picture, never on Image1 itself.
+struct Screen {
+    Presenter& To;
+    GameSession& Game;
+    Assistance& Assist;
+    Clock::time_point KeysUntil;
+    Canvas Composed{};
+
+    void Show() {
+        const Canvas& picture = Game.Picture();
+        ReplayControl* r = Game.Replay();
+        if (r || Assist.Overlays()) {
+            Composed = picture;
+            if (Assist.Overlays()) Assist.PaintOverlay(Composed, Game.Form().world);
+            if (r) PaintReplayOverlay(Composed, *r, Clock::now() < KeysUntil);
+            To.Present(Composed);
+        } else {
+            To.Present(picture);
+        }
+        Game.Shown();
+        Assist.Shown();
     }
 };
 
@@ -248,7 +339,7 @@ std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, H
 // rounded up so that it never wakes just before it, then takes the events
 // that came, handing each on, but never past the deadline. False when the
 // window was closed.
-bool DispatchEvents(Clock::time_point now, Clock::time_point next, Dispatch& to, Presenter& presenter) {
+bool DispatchEvents(Clock::time_point now, Clock::time_point next, Dispatch& to, Screen& screen) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, int(left))) return true;
@@ -272,15 +363,15 @@ bool DispatchEvents(Clock::time_point now, Clock::time_point next, Dispatch& to,
         case SDL_MOUSEMOTION: to.MouseMove(e.motion.x, e.motion.y, e.motion.state); break;
         case SDL_MOUSEBUTTONUP: to.MouseUp(e.button.x, e.button.y); break;
         case SDL_TEXTINPUT: to.Text(e.text.text); break;
+        case SDL_KEYDOWN: to.Key(e.key.keysym.sym); break;
         default: break;
         }
     } while (Clock::now() < next && SDL_PollEvent(&e));
     // Once for all the exposes that came together (a window dragged
     // across sends many).
-    if (repaint) {
-        presenter.ShowWhole();
-        presenter.Present(to.Assist.Picture(to.Game));
-    }
+    if (repaint) screen.To.ShowWhole();
+    if (to.Changed) to.Assist.Sought(to.Game);
+    if (repaint || to.Changed) screen.Show();
     to.Assist.ShowPointer(to.Game.Form().world);
     return true;
 }
@@ -315,7 +406,7 @@ int main(int argc, char** argv) {
     // same rhythm.
     WindowClientArea client;
     GameSession game(client);
-    Clock::time_point next = Clock::now() + TickPeriod;
+    Clock::time_point next = Clock::now() + GamePeriod;
     game.Form().LoadAssets();
     HostWindow window;
     if (std::optional<int> status = OpenWindow(options, game.Form().ImageList2, window)) return *status;
@@ -324,13 +415,20 @@ int main(int argc, char** argv) {
     game.Create();
     game.Start(std::move(replay), recorder.Recording() ? &recorder : nullptr, std::cout, std::cerr);
     unplayed.played = true;
+    if (game.Replaying())
+        std::cout << "korvane: the replay's keys: space pauses and resumes, . and , step a tick while paused, "
+                     "] and [ play faster and slower, Left and Right go 5 s back and on, Home and End go to "
+                     "the start and the end, a click or drag on the bar goes there, Return takes the game over"
+                  << std::endl;
+    Presenter presenter(window.window, window.scale);
     Assistance assist;
     assist.On = options.Assist;
     assist.Start(game);
-    Presenter presenter(window.window, window.scale);
-    presenter.Present(assist.Picture(game));
+    Screen screen{presenter, game, assist, Clock::now() + KeysShown};
+    screen.Show();
 
     Dispatch to{game, window.scale, assist};
+    Clock::time_point last = next - GamePeriod;  // when the last timer event fell due
     for (;;) {
         Clock::time_point now = Clock::now();
         if (now >= next) {
@@ -338,15 +436,23 @@ int main(int argc, char** argv) {
             game.Tick();
             assist.Ticked(game);
             window.placer->Settle(window.window);
-            presenter.Present(assist.Picture(game));
-            game.Shown();
-            assist.Shown();
+            screen.Show();
             assist.ShowPointer(game.Form().world);
-            next += TickPeriod;
+            // Time to spare until the next tick: the replay is passed
+            // through ahead, so that seeks find their states at hand.
+            if (ReplayControl* r = game.Replay()) r->WorkAhead(ReplayControl::AheadPerPeriod);
+            last = next;
+            next += TickPeriod(game);
             now = Clock::now();
-            while (next <= now) next += TickPeriod;
+            while (next <= now) next += TickPeriod(game);
         }
-        if (!DispatchEvents(now, next, to, presenter)) break;
+        if (!DispatchEvents(now, next, to, screen)) break;
+        // A replay's keys change the position or the speed: the next timer
+        // event comes one period of the new speed after the last.
+        if (to.Changed) {
+            to.Changed = false;
+            next = std::max(last + TickPeriod(game), Clock::now());
+        }
     }
     // The game ends at once, and its window goes with its connection to the
     // display; a recording gets its last line.

@@ -25,7 +25,11 @@ mkfifo "$WORK/said"
 exec 5<>"$WORK/said"
 GAME_OUT="$WORK/said" start_game --assist --replay "$game" --record "$WORK/assisted.txt"
 
-IFS= read -r -t 80 line <&5 || fail "no end within 80 s"
+# The first line says the replay's keys.
+line=
+until [[ $line == *" won "* || $line == *"side is left"* ]]; do
+    IFS= read -r -t 80 line <&5 || fail "no end within 80 s"
+done
 kill -STOP "$GAME_PID"
 shot end
 echo "$line" | grep -Eqx 'korvane: the enemy has won after 0:[0-9]{2} \([0-9]+ ticks\): 19 of yours fell, [0-9]+ of theirs' ||
@@ -41,7 +45,8 @@ kill -CONT "$GAME_PID"
     for ((j = 1; j <= 40; j++)); do echo tick; echo "frame $WORK/f$j.png"; done
 } >"$WORK/frames.txt"
 "$KORVANE_HEADLESS" "$WORK/frames.txt" >/dev/null 2>"$WORK/runner.err" || fail "the runner: $(cat "$WORK/runner.err")"
-box='rectangle 10,136 329,201'
+# The end's box, and the replay's box over the panel.
+box='rectangle 10,136 329,201 rectangle 341,224 529,339'
 [ "$(pixels end 10,136 20,150)" = "$(printf 'ffffff\n000000')" ] || fail "no end box over the map"
 convert "$WORK/end.png" -alpha off -fill black -draw "$box" "$WORK/end.m.png"
 # differing PICTURE OTHER: the pixels where they differ, white, the rest black.
@@ -65,7 +70,7 @@ ticks=$(awk '/^tick/ {n += $2} END {print n}' "$game")
 [ "$line" = "korvane: the replay is over after tick $ticks; the game is live" ] || fail "then the game said: $line"
 grep -q 'replay is over' "$WORK/plain.out" || wait_for 'grep -q "replay is over" "$WORK/plain.out"' 10 ||
     fail "the game without --assist did not end its replay"
-grep -q 'won' "$WORK/plain.out" && fail "without --assist the game said: $(cat "$WORK/plain.out")"
+grep -q 'has won\|side is left' "$WORK/plain.out" && fail "without --assist the game said: $(cat "$WORK/plain.out")"
 for w in "$WID" "$PLAIN_WID"; do "$KORVANE_WM_CLOSE" "$w" || fail "could not close $w"; done
 plain_gone() { [ "$(awk '{print $3}' "/proc/$PLAIN_PID/stat" 2>/dev/null || echo Z)" = Z ]; }
 wait_for 'gone && plain_gone' 5 || fail "a game still runs after its close"
