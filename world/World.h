@@ -14,10 +14,17 @@ constexpr int SlotCount = 290;     // entries of every per-slot array
 constexpr int FogCellCount = 290;  // fog passes always cover all of them
 constexpr int32_t NoTarget = 290;  // one past the last slot: "no unit"
 
-constexpr int32_t MapPixels = 340;  // the map is 17 x 17 cells of 20 pixels
+// The map is 17 x 17 cells of 20 pixels; FormCreate puts the side of a cell
+// into CellSize, and the passes that divide by it rely on it being this.
+constexpr int32_t CellPixels = 20;
 constexpr int32_t MapCells = 17;
+constexpr int32_t MapPixels = MapCells * CellPixels;  // 340
+
+// The client area: the map at x 0..339, the separator line at x 340, the
+// side panel from x 341 to the right edge.
 constexpr int32_t ClientWidth = 530;
-constexpr int32_t ClientHeight = 340;
+constexpr int32_t ClientHeight = MapPixels;
+constexpr int32_t PanelLeft = MapPixels + 1;
 
 // State
 constexpr int32_t Idle = 0;
@@ -136,11 +143,8 @@ constexpr FieldType FieldTypeOf() {
     else return FieldType::Int32;
 }
 
-// Calls visit(name, length, isArray, elements...) for every field in the
-// order of the list, with a pointer to the field's first element in each of
-// the given Worlds (a scalar is one element):
-//   ForEachField([](const char* name, int32_t n, bool array, const auto* a) {...}, w);
-//   ForEachField([](const char* name, int32_t n, bool array, const auto* a, const auto* b) {...}, w1, w2);
+// Calls visit(name, length, isArray, first element in each World...) for
+// every field in the order of the list; a scalar is one element.
 template <typename Visit, typename... Worlds>
 void ForEachField(Visit&& visit, Worlds&... worlds) {
 #define KORVANE_VISIT_ARRAY(type, name, length) visit(#name, int32_t(length), true, &worlds.name[0]...);
@@ -179,36 +183,6 @@ inline int32_t Snap(const World& w, int32_t v) {
 // A living unit is a slot in use that is not dying.
 inline bool Living(const World& w, int32_t s) { return w.InUse[s] && w.State[s] != Dying; }
 
-// The first slot from `s` on that is in use, or last + 1 when none up to
-// `last` is. Most slots are free, so the passes over the units in use walk
-//     const int32_t last = w.LastSlot;
-//     for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
-// which visits exactly the slots, in the same order, that testing InUse at
-// each slot up to LastSlot would (nothing in the game changes LastSlot after
-// start-up): the flags are read afresh after every visit, so a unit spawned
-// or freed further on is seen. A pass's body starts at a slot in use, so
-// there Living is State != Dying. A slot in use is found by its own flag; a
-// run of free ones is skipped sixteen at a time.
-int32_t NextInUseAfterFree(const World& w, int32_t s, int32_t last);
-[[gnu::always_inline]] inline int32_t NextInUse(const World& w, int32_t s, int32_t last) {
-    if (s > last || w.InUse[s]) return s;
-    return NextInUseAfterFree(w, s + 1, last);
-}
-
-// The fog cells where InitFog puts them with the game's squares of 20
-// pixels: row by row, and the last one again on the top-left square.
-struct FogCorners {
-    int32_t x[FogCellCount] = {}, y[FogCellCount] = {};
-    constexpr FogCorners() {
-        for (int32_t i = 0; i < MapCells * MapCells; i++) {
-            x[i] = i % MapCells * (MapPixels / MapCells);
-            y[i] = i / MapCells * (MapPixels / MapCells);
-        }
-    }
-};
-inline constexpr FogCorners LaidOutFog;
-static_assert(FogCellCount == MapCells * MapCells + 1);
-
 // The starting values of a unit of each kind that fights or trains, by Kind,
 // as spawning writes them. The Marker has none: spawning it sets only its
 // animation.
@@ -226,7 +200,8 @@ constexpr KindStats KindTable[] = {
     /* EnemySoldier */
     {.Size = 1, .Life = 30, .DamageMin = 3, .DamageMax = 6, .Armor = 1, .Speed = 1, .Sight = 1, .Enemy = true},
 };
-constexpr int32_t FrameCycle = 20;  // FrameCount of every unit spawned
+constexpr int32_t FrameCycle = 20;  // FrameCount of every unit spawned: frames 0..20
+constexpr int32_t BlowFrame = 19;   // a fighting unit strikes at this frame, not at the last
 
 // The statistics of a kind, or null for the Marker and a kind the game lacks.
 constexpr const KindStats* StatsOf(uint8_t kind) {
