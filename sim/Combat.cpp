@@ -105,9 +105,15 @@ void AcquireTargets(World& w) {
     }
 }
 
+// Every idle enemy soldier gets the same answer, and giving it changes nothing
+// the answer depends on, so it is worked out once, when first needed.
 void EnemyOrders(World& w) {
+    int32_t target = -1;
     for (int32_t s = 0; s <= w.LastSlot; s++)
-        if (Living(w, s) && w.Enemy[s] && !w.Building[s] && w.State[s] == Idle) w.Target[s] = ChooseEnemyTarget(w);
+        if (Living(w, s) && w.Enemy[s] && !w.Building[s] && w.State[s] == Idle) {
+            if (target < 0) target = ChooseEnemyTarget(w);
+            w.Target[s] = target;
+        }
 }
 
 // The same answer for every asker: the lowest living own Baraks, then the

@@ -11,6 +11,10 @@
 // square its corner is on. Units and fog cells stand on square corners, so
 // the corners in a sight square are whole squares from edge to edge.
 void RevealFog(World& w) {
+    bool covered = false;
+    for (int32_t i = 0; i < FogCellCount; i++) covered |= w.Fogged[i];
+    if (!covered) return;  // uncovering an uncovered square changes nothing
+
     assert(w.CellSize == CellPixels);
     bool seen[MapCells][MapCells] = {};
     for (int32_t s = 0; s <= w.LastSlot; s++) {

@@ -1,7 +1,7 @@
 // The phases of the tick that the game answers faster than by scanning the
 // slots, written the plain way: one scan of the slots per question, as the
 // rules are written (NeighbourBlocked and Boxed by Blocked, targets by
-// InSight, the fog by PointSeen). The equivalence tests compare the game's
+// InSight and ChooseEnemyTarget, the fog by PointSeen). The equivalence tests compare the game's
 // tick with this one.
 #pragma once
 
@@ -60,6 +60,12 @@ inline void PlainAcquireTargets(World& w) {
                 w.Target[i] = j;
 }
 
+// Each idle enemy soldier asks for its target anew.
+inline void PlainEnemyOrders(World& w) {
+    for (int32_t s = 0; s <= w.LastSlot; s++)
+        if (Living(w, s) && w.Enemy[s] && !w.Building[s] && w.State[s] == Idle) w.Target[s] = ChooseEnemyTarget(w);
+}
+
 // Some own unit in use has the point in its sight square, bounds included;
 // State is not asked.
 inline bool PointSeen(const World& w, int32_t x, int32_t y) {
@@ -87,6 +93,6 @@ inline void PlainSimulation(World& w, Pcg32& rng) {
     UpdateCombat(w, rng);
     PlainUpdateMovement(w);
     PlainAcquireTargets(w);
-    EnemyOrders(w);
+    PlainEnemyOrders(w);
     PlainRevealFog(w);
 }
