@@ -162,12 +162,12 @@ static_assert(WorldFieldCount == 44);
 // The hash of the game state, the same on every machine, so that a recorded
 // game can be checked against a replay of it anywhere. It is 64-bit FNV-1a:
 // start from the offset basis 0xcbf29ce484222325; for each byte, exclusive-or
-// it into the hash, then multiply by the prime 0x100000001b3 modulo 2^64. The
-// bytes are the 44 fields of the list above in its order, every element of an array in
-// index order; each 32-bit number as 4 bytes, lowest first (two's complement);
-// each flag as 1 byte, 0 or 1; each Kind as its 1 byte. Then the random
-// source's 64-bit state, 8 bytes lowest first (its increment is a constant and
-// is left out).
+// it into the hash, then multiply by the prime 0x100000001b3 modulo 2^64.
+// The bytes are the 44 fields of the list above in its order, every element
+// of an array in index order; each 32-bit number as 4 bytes, lowest first
+// (two's complement); each flag as 1 byte, 0 or 1; each Kind as its 1 byte.
+// Then the random source's 64-bit state, 8 bytes lowest first (its increment
+// is a constant and is left out).
 constexpr uint64_t FnvOffsetBasis = 0xcbf29ce484222325ULL;
 constexpr uint64_t FnvPrime = 0x100000001b3ULL;
 uint64_t Fnv1a(const void* bytes, size_t count, uint64_t hash = FnvOffsetBasis);
