@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/FrameFile.h"
 #include "app/RecordingClientArea.h"
 #include "view/MapView.h"
-#include "view/Png.h"
 
 namespace {
 
@@ -285,7 +285,7 @@ Stop RunCommand(Session& session, const ScriptCommand& c) {
         } else {
             std::vector<uint8_t> rgb(size_t(Canvas::Width) * Canvas::Height * 3);
             picture.CopyRgb(rgb.data());
-            if (!SavePng(c.path, PngPixels{rgb.data(), Canvas::Width, Canvas::Height, PngFormat::Rgb}, error))
+            if (!SaveFrame(c.path, PngPixels{rgb.data(), Canvas::Width, Canvas::Height, PngFormat::Rgb}, error))
                 return {2, "cannot write " + Quote(c.path) + ": " + error};
         }
         break;

@@ -28,11 +28,20 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
     CONTENT "#!/bin/sh\nexec ${emulator} '$<TARGET_FILE:korvane-headless>' \"$@\"\n"
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endif()
+# Preloaded into the runner to play a file system without unnamed files
+# (not through an emulator, which would take it for itself).
+add_library(korvane_no_tmpfile MODULE tests/shims/NoTmpfile.cpp)
+target_link_libraries(korvane_no_tmpfile PRIVATE ${CMAKE_DL_LIBS})
+set(KORVANE_NO_TMPFILE_FOR_TESTS "$<TARGET_FILE:korvane_no_tmpfile>")
+if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+  set(KORVANE_NO_TMPFILE_FOR_TESTS "")
+endif()
 target_compile_definitions(korvane_tests PRIVATE
   KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   KORVANE_HEADLESS="${KORVANE_HEADLESS_FOR_TESTS}"
+  KORVANE_NO_TMPFILE="${KORVANE_NO_TMPFILE_FOR_TESTS}"
   KORVANE_VERSION="${PROJECT_VERSION}")
-add_dependencies(korvane_tests korvane-headless)
+add_dependencies(korvane_tests korvane-headless korvane_no_tmpfile)
 
 include(GoogleTest)
 set(KORVANE_SLOW_TESTS "Equivalence.*:Seeds/*")
