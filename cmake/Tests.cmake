@@ -1,8 +1,7 @@
 # The tests, each with a label that says what kind it is, for `ctest -L` and
 # `ctest -LE`:
 #   unit    GoogleTest cases of tests/ that take a moment
-#   slow    GoogleTest cases that play long random sessions (the comparison
-#           with the plain forms, the rules after every tick and event)
+#   slow    GoogleTest cases that take seconds (KORVANE_SLOW_TESTS below)
 #   e2e     the real game in a private X server, and its installation
 #           (cmake/E2E.cmake)
 #   assets  the committed sprite sheets against the art (cmake/Assets.cmake),
@@ -44,7 +43,16 @@ target_compile_definitions(korvane_tests PRIVATE
 add_dependencies(korvane_tests korvane-headless korvane_no_tmpfile)
 
 include(GoogleTest)
-set(KORVANE_SLOW_TESTS "Equivalence.*:Seeds/*")
+# By cost: the cases that take more than two seconds in the slowest build
+# that runs them, the O0 preset (seconds there, as ctest measured them).
+set(KORVANE_SLOW_TESTS
+  Equivalence.RandomSessionsOnACrowdedMap                  # 13.9
+  Equivalence.RandomSessionsFromTheOpening                 # 12.2
+  RandomPlayerTraining.StartsATrainingWhateverTheWindowIsAt # 4.2
+  InvariantCheck.TheFastVerdictsAreTheRulesOneByOne        # 3.2
+  Recordings.EveryCommittedRecordingHoldsToItsLastHash     # 2.1
+)
+list(JOIN KORVANE_SLOW_TESTS ":" KORVANE_SLOW_TESTS)
 gtest_discover_tests(korvane_tests TEST_FILTER "-${KORVANE_SLOW_TESTS}"
                      DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 gtest_discover_tests(korvane_tests TEST_FILTER "${KORVANE_SLOW_TESTS}"

@@ -72,6 +72,7 @@ static_assert(sizeof(bool) == 1, "flags are one-byte booleans");
 //   ARRAY(type, name, length): one entry per slot or per fog cell
 //   SCALAR(type, name):        one value
 // The types are int32_t, bool (a flag) and uint8_t (the Kind), nothing else.
+// clang-format off
 #define KORVANE_WORLD_FIELDS(ARRAY, SCALAR)                                         \
     ARRAY(int32_t, PosX, SlotCount)          /* logical position: cell corner */    \
     ARRAY(int32_t, PosY, SlotCount)          /* (a multiple of CellSize) */         \
@@ -117,6 +118,7 @@ static_assert(sizeof(bool) == 1, "flags are one-byte booleans");
     SCALAR(int32_t, CellSize)                                                       \
     SCALAR(int32_t, LastSlot)                                                       \
     SCALAR(bool, Running)
+// clang-format on
 
 // A default-constructed World is all zeros and all false, which is what the
 // window holds before FormCreate. Two Worlds are equal when every field is.
