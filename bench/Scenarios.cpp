@@ -2,12 +2,9 @@
 
 #include "tests/EmptyWorld.h"
 
-GameState Capture(const TForm1& form) { return GameState{form.world, form.Random}; }
+GameState Capture(const TForm1& form) { return form.State; }
 
-void Restore(TForm1& form, const GameState& state) {
-    form.world = state.world;
-    form.Random = state.random;
-}
+void Restore(TForm1& form, const GameState& state) { form.State = state; }
 
 int32_t BusyUnits(const World& w) {
     int32_t n = 0;
@@ -17,14 +14,14 @@ int32_t BusyUnits(const World& w) {
 }
 
 GameState OpeningState() {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form(client);
     form.FormCreate();
     return Capture(form);
 }
 
 GameState BusiestState(int32_t ticks, int32_t* atTick, int32_t* busy) {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form(client);
     form.FormCreate();
     GameState best = Capture(form);
@@ -44,7 +41,7 @@ GameState BusiestState(int32_t ticks, int32_t* atTick, int32_t* busy) {
 }
 
 static GameState Dense(bool battle) {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form(client);
     StartEmpty(form.world);
     World& w = form.world;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FrameFile.h"
+#include "app/runner/FrameFile.h"
 #include "view/Canvas.h"
 
 namespace {

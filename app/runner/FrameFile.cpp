@@ -1,4 +1,4 @@
-#include "app/FrameFile.h"
+#include "app/runner/FrameFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
