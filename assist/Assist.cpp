@@ -105,9 +105,7 @@ std::string Fallen(const GameEnd& end) {
 
 }  // namespace
 
-std::string EndLine(const GameEnd& end) {
-    return std::string(WhoWon(end.Won)) + " " + After(end) + ": " + Fallen(end);
-}
+std::string EndLine(const GameEnd& end) { return std::string(WhoWon(end.Won)) + " " + After(end) + ": " + Fallen(end); }
 
 // ---- where an order went ----
 

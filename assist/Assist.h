@@ -99,10 +99,10 @@ std::string EndLine(const GameEnd& end);
 
 struct OrderMark {
     static constexpr int32_t Ticks = 10;  // about half a second
-    int32_t Command = CommandNone;  // CommandMove: the cell; CommandAttack: the unit
-    int32_t CellX = 0, CellY = 0;   // a move: the corner of the cell ordered
-    int32_t Slot = NoTarget;        // an attack: the unit ordered, followed as it moves
-    uint8_t Kind = 0;               // and its kind, so that a slot freed and taken anew is not it
+    int32_t Command = CommandNone;        // CommandMove: the cell; CommandAttack: the unit
+    int32_t CellX = 0, CellY = 0;         // a move: the corner of the cell ordered
+    int32_t Slot = NoTarget;              // an attack: the unit ordered, followed as it moves
+    uint8_t Kind = 0;                     // and its kind, so that a slot freed and taken anew is not it
     int32_t TicksLeft = 0;
 };
 

@@ -70,9 +70,7 @@ TEST(RedSoldiers, TheBodyTurnsRedAndNothingElseChanges) {
         } else {
             EXPECT_EQ(body > 0, n != 43) << "image " << n;
         }
-        if (n <= 39 && n % 2 == 1) {
-            EXPECT_GT(body, pure) << "image " << n << " has no shades of the body";
-        }
+        if (n <= 39 && n % 2 == 1) { EXPECT_GT(body, pure) << "image " << n << " has no shades of the body"; }
     }
     // The shield, the blade and the helmet of the stand pose as they were.
     EXPECT_EQ(At(red, 0, 1, 5), (Rgb{255, 128, 64}));
@@ -89,11 +87,11 @@ std::unique_ptr<Session> Melee() {
     for (int32_t i = 0; i < 4; i++) {
         const int32_t x = 40 + 80 * i;
         s->Spawn(x, 60, Footman);
-        s->Spawn(x + 20, 60, EnemySoldier);       // right
+        s->Spawn(x + 20, 60, EnemySoldier);  // right
         s->Spawn(x, 100, Footman);
-        s->Spawn(x + 20, 120, EnemySoldier);      // down right
+        s->Spawn(x + 20, 120, EnemySoldier);  // down right
         s->Spawn(x + 20, 200, EnemySoldier);
-        s->Spawn(x, 220, Footman);                // up right of it
+        s->Spawn(x, 220, Footman);  // up right of it
     }
     s->Spawn(200, 280, Baraks);
     for (bool& f : s->w.Fogged) f = false;
@@ -190,7 +188,8 @@ TEST(GameEnd, WhoWonByWhoIsLeft) {
     };
     for (const Case& c : cases) {
         auto s = Session::Empty();
-        for (size_t i = 0; i < c.units.size(); i++) s->w.State[s->Spawn(40 * int32_t(i), 0, c.units[i].first)] = c.units[i].second;
+        for (size_t i = 0; i < c.units.size(); i++)
+            s->w.State[s->Spawn(40 * int32_t(i), 0, c.units[i].first)] = c.units[i].second;
         EXPECT_EQ(WinnerOf(s->w), c.won) << c.name;
     }
     EXPECT_EQ(WinnerOf(World()), Winner::None) << "before the start there is no game to win";
@@ -215,9 +214,7 @@ TEST(GameEnd, TheEnemyWinsAGameWithoutInput) {
             fellAtEnd = 34 - enemies;
             EXPECT_EQ(own, 0);
         }
-        if (!ended) {
-            EXPECT_GT(own, 0) << "tick " << ticks;
-        }
+        if (!ended) { EXPECT_GT(own, 0) << "tick " << ticks; }
         if (ended && ticks > ended + 100) break;
     }
     ASSERT_TRUE(watch.Over());
@@ -299,7 +296,8 @@ TEST(GameEnd, TheRecordedGameTheEnemyWins) {
     r.SeekTo(end + 5);
     ASSERT_TRUE(watch.Observe(game.Form().world, r.Position()));
     EXPECT_EQ(EndLine(watch.End()), "the enemy has won by " + TicksAsClock(end + 5) + " (" + std::to_string(end + 5) +
-                                        " ticks): 19 of yours fell, " + std::to_string(34 - enemiesThen) + " of theirs");
+                                        " ticks): 19 of yours fell, " + std::to_string(34 - enemiesThen) +
+                                        " of theirs");
     r.SeekTo(end - 100);
     EXPECT_FALSE(watch.Observe(game.Form().world, r.Position()));
     EXPECT_FALSE(watch.Over()) << "sought back before the end, the end is not yet";
@@ -318,9 +316,12 @@ TEST(GameEnd, TheRecordedGameTheEnemyWins) {
 }
 
 TEST(GameEnd, TheLines) {
-    EXPECT_EQ(EndLine({Winner::Enemy, 1740, 19, 10}), "the enemy has won after 1:27 (1740 ticks): 19 of yours fell, 10 of theirs");
-    EXPECT_EQ(EndLine({Winner::Player, 19, 0, 34}), "you have won after 0:00 (19 ticks): 0 of yours fell, 34 of theirs");
-    EXPECT_EQ(EndLine({Winner::Neither, 72000, 20, 34}), "neither side is left after 1:00:00 (72000 ticks): 20 of yours fell, 34 of theirs");
+    EXPECT_EQ(EndLine({Winner::Enemy, 1740, 19, 10}),
+              "the enemy has won after 1:27 (1740 ticks): 19 of yours fell, 10 of theirs");
+    EXPECT_EQ(EndLine({Winner::Player, 19, 0, 34}),
+              "you have won after 0:00 (19 ticks): 0 of yours fell, 34 of theirs");
+    EXPECT_EQ(EndLine({Winner::Neither, 72000, 20, 34}),
+              "neither side is left after 1:00:00 (72000 ticks): 20 of yours fell, 34 of theirs");
 }
 
 // ---- the order marks and the pointer ----
@@ -372,12 +373,8 @@ TEST(OrderMarks, WhatAPressOrders) {
         }
         // The press itself then does what the mark says.
         s->form.Image1MouseDown(c.x, c.y);
-        if (c.command == CommandMove) {
-            EXPECT_EQ(s->w.DestX[0], c.cellX) << c.name;
-        }
-        if (c.command == CommandAttack) {
-            EXPECT_EQ(s->w.Target[0], m.Slot) << c.name;
-        }
+        if (c.command == CommandMove) { EXPECT_EQ(s->w.DestX[0], c.cellX) << c.name; }
+        if (c.command == CommandAttack) { EXPECT_EQ(s->w.Target[0], m.Slot) << c.name; }
     }
 }
 

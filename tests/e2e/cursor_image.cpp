@@ -10,11 +10,11 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 static int Print(Display* d) {
     XFixesCursorImage* image = XFixesGetCursorImage(d);
