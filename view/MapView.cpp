@@ -79,15 +79,11 @@ void PaintUnitsOutsideFog(const World& w, Canvas& c, const SpriteList& imageList
 }  // namespace
 
 // What lies under the fog is left out: it would be painted black over.
-void PaintFrame(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2) {
-    PaintFrame(w, c, imageList1, imageList2, imageList1);
-}
-
 void PaintFrame(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2,
-                const SpriteList& enemyList1) {
+                const SpriteList* enemyList1) {
     const FogCover fog(w);
     PaintGroundOutsideFog(c, fog);
-    PaintUnitsOutsideFog(w, c, imageList1, imageList2, enemyList1, &fog);
+    PaintUnitsOutsideFog(w, c, imageList1, imageList2, enemyList1 ? *enemyList1 : imageList1, &fog);
     PaintPanel(w, c);
     PaintFog(w, c);
     PaintDragBox(w, c);

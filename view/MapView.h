@@ -13,11 +13,10 @@ constexpr Rgb GroundGreen{0, 255, 0};
 constexpr Rgb SelectionBlue{0, 0, 255};  // rings of selected units and the drag rectangle
 constexpr Rgb FogBlack{0, 0, 0};
 
-void PaintFrame(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2);
-// The same with the enemy's soldiers drawn from a list of their own (the
-// assisted mode's red ones) rather than from imageList1.
+// The enemy's soldiers are drawn from imageList1 like the player's own,
+// or from enemyList1 where one is given (the assisted mode's red ones).
 void PaintFrame(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2,
-                const SpriteList& enemyList1);
+                const SpriteList* enemyList1 = nullptr);
 void PaintGround(const World& w, Canvas& c);
 void PaintUnits(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2);
 void PaintFog(const World& w, Canvas& c);

@@ -44,7 +44,7 @@ public:
     // unless a host sets a list of their own here (the assisted mode's red
     // ones); empty by default.
     SpriteList EnemyImageList1;
-    const SpriteList& EnemySoldierImages() const { return EnemyImageList1.Count ? EnemyImageList1 : ImageList1; }
+    const SpriteList* EnemySoldierImages() const { return EnemyImageList1.Count ? &EnemyImageList1 : nullptr; }
 
     // Loads the game's font, which otherwise waits for the first text, so that
     // a host can have everything painting needs before its window shows.
