@@ -2,7 +2,9 @@
 # few looks at its window. Sourced by each test; everything a test starts is
 # ended by the trap when it leaves, however it leaves.
 #
-# There is no window manager on the server. The game's own part needs none:
+# There is no window manager on the server unless a test starts one
+# (start_wm: openbox, for what only shows under a real one). The game's own
+# part needs none:
 # the caption and the protocols are properties on its window, a client's
 # resize reaches the window directly, the pointer gives the focus, and the
 # close a window manager would send is sent here by korvane-wm-close, the same
@@ -17,6 +19,7 @@ set -uo pipefail
 SKIP=77
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/korvane-e2e.XXXXXX")
 XVFB_PID=
+WM_PID=
 GAME_PID=
 WID=
 
@@ -27,6 +30,7 @@ cleanup() {
         mkdir -p "$KORVANE_E2E_KEEP" && cp -r "$WORK" "$KORVANE_E2E_KEEP/"
     fi
     [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
 }
@@ -82,6 +86,18 @@ start_x() {
     done
     cat "$WORK/xvfb.log" >&2
     fail "Xvfb did not start"
+}
+
+# Starts openbox on the server of start_x, with its own settings (none of
+# the user's), and waits until it manages the screen.
+start_wm() {
+    need openbox xprop
+    mkdir -p "$WORK/wm"
+    XDG_CONFIG_HOME="$WORK/wm" XDG_CACHE_HOME="$WORK/wm" XDG_DATA_HOME="$WORK/wm" \
+        openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 10 ||
+        fail "openbox did not start: $(cat "$WORK/wm.log")"
 }
 
 # Starts the game with the arguments given and waits for its window to be
@@ -161,6 +177,26 @@ plain_cells() {
 
 # Gone: ended, and only waiting for this script to collect its status.
 gone() { [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null || echo Z)" = Z ]; }
+
+# end_game HOW: ends the game by SIGTERM, SIGHUP (the signal's name) or
+# close (the window manager's), waits up to 5 s for it to go, and sets TOOK
+# (ms from the sending to its end) and STATUS; fails when it does not end.
+end_game() {
+    local start
+    start=$(date +%s%N)
+    case $1 in
+        close) "$KORVANE_WM_CLOSE" "$WID" || fail "could not send WM_DELETE_WINDOW" ;;
+        *) kill -"$1" "$GAME_PID" ;;
+    esac
+    wait_for gone 5 || fail "the game still runs 5 s after the $1"
+    TOOK=$(( ($(date +%s%N) - start) / 1000000 ))
+    wait "$GAME_PID"
+    STATUS=$?
+    GAME_PID=
+}
+
+# ticks FILE: the timer events a recording has so far.
+ticks() { awk '/^tick/ {n += $2} END {print n + 0}' "$1"; }
 
 # frame NAME TICKS: the runner's picture after that many ticks of the opening,
 # into $WORK/NAME.png.

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The window under a real window manager (openbox) and a storm of what one
+# lets other clients do to it. The game lives through all of it, says
+# nothing on stderr, and a SIGTERM then ends it at once with status 0:
+# - resizes to sizes above and below its own, 30 and 60 a second (the
+#   window system gives the window a new surface for each; whatever the
+#   game sends of its picture must lie inside the surface of the moment);
+#   first without a window manager, then under openbox, at scale 1 and 2;
+# - the window unmapped and mapped again as fast as xdotool can (openbox
+#   takes its frame away each time; requests about a frame that has just
+#   gone fail, and must not end the game).
+#   KORVANE_STORM_SECONDS=S makes each storm S seconds long (default 5).
+. "$(dirname "$0")/lib.sh"
+need xdotool xwininfo
+start_x
+secs=${KORVANE_STORM_SECONDS:-5}
+
+alive() {
+    kill -0 "$GAME_PID" 2>/dev/null && ! gone ||
+        fail "$1: the game died: $(cat "$WORK/game.err")"
+}
+
+# resizes RATE: a storm of $secs seconds at RATE resizes a second.
+resizes() {
+    local rate=$1 i=0 start now due
+    start=$(date +%s%N)
+    while :; do
+        now=$(date +%s%N)
+        [ $((now - start)) -lt $((secs * 1000000000)) ] || break
+        due=$((start + i * 1000000000 / rate))
+        [ "$now" -lt "$due" ] && sleep "0.$(printf '%09d' $((due - now)))"
+        xdotool windowsize "$WID" $((60 + i * 37 % 420)) $((60 + i * 53 % 300)) 2>/dev/null
+        i=$((i + 1))
+        alive "$rate resizes a second"
+    done
+    SENT=$i
+}
+
+# The game ends as asked, and the window of the moment was the 530 x 340 it
+# keeps coming back to.
+finish() {
+    wait_for '[ "$(client_size)" = "530 340" ]' 2 || fail "$1: the client area stays $(client_size)"
+    end_game TERM
+    [ "$TOOK" -le 1000 ] || fail "$1: SIGTERM took $TOOK ms"
+    [ "$STATUS" -eq 0 ] || fail "$1: exit status $STATUS after SIGTERM"
+    [ -s "$WORK/game.err" ] && fail "$1: stderr: $(cat "$WORK/game.err")"
+    echo "$1: survived; SIGTERM ended it in $TOOK ms"
+}
+
+start_game
+resizes 60
+finish "no window manager, $SENT resizes in $secs s at 60 a second"
+
+start_wm
+for args in "30 1" "60 1" "30 2"; do
+    set -- $args
+    start_game --scale "$2"
+    resizes "$1"
+    finish "openbox, scale $2: $SENT resizes in $secs s at $1 a second"
+done
+
+start_game
+start=$(date +%s)
+n=0
+while [ $(($(date +%s) - start)) -lt "$secs" ]; do
+    xdotool windowunmap "$WID" windowmap "$WID" 2>/dev/null
+    n=$((n + 1))
+    alive "unmapped and mapped $n times"
+done
+xdotool windowsize "$WID" 400 300
+finish "openbox: $n times unmapped and mapped in $secs s"
+echo "ok"
