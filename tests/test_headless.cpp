@@ -257,6 +257,19 @@ TEST(HeadlessBadInput, ScriptFilesThatCannotBeRead) {
         EXPECT_EQ(o.status, 2);
         EXPECT_EQ(o.err, "cannot write the output\n");
     }
+    // And the run stops at the write that failed: nothing after it runs.
+    struct Refusing : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } refusing;
+    std::ostream full(&refusing);
+    std::ostringstream err;
+    std::istringstream script("tick\ndump\ntick 5\nhash\n");
+    int ticks = 0;
+    ScriptOptions options;
+    options.AfterEach = [&](const World&, bool afterTick) { ticks += afterTick; };
+    EXPECT_EQ(RunScript(script, full, err, options), 2);
+    EXPECT_EQ(err.str(), "cannot write the output\n");
+    EXPECT_EQ(ticks, 1) << "ticks ran after the output failed";
 
     // A bad line in a file is reported as in a script from stdin.
     WriteAll(scratch.Dir() / "bad.txt", "tick\n\njump\n");
