@@ -5,6 +5,7 @@
 // handler, runs the tick when it falls due and shows what changed; quit when
 // the window is closed.
 #include <SDL.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdint>
@@ -91,8 +92,12 @@ public:
         if (!screen) return;
         const bool direct = scale_ == 1 && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
                             screen->w >= Canvas::Width && screen->h >= Canvas::Height;
-        if (screen != screen_ || direct != direct_) {
+        // SDL may make the surface of a resized window anew at the same
+        // address: one of another size is new all the same.
+        if (screen != screen_ || screen->w != screenW_ || screen->h != screenH_ || direct != direct_) {
             screen_ = screen;
+            screenW_ = screen->w;
+            screenH_ = screen->h;
             direct_ = direct;
             whole_ = true;
         }
@@ -139,7 +144,13 @@ public:
                     for (int32_t y = top; y < bottom; y++)
                         std::memcpy(shown_.data() + y * Stride + left, now + y * Stride + left, size_t(right - left) * 4);
                 Copy(screen, now, left, top, right, bottom);
-                rects_.push_back(SDL_Rect{left * scale_, top * scale_, (right - left) * scale_, (bottom - top) * scale_});
+                // Only what lies inside the surface goes: the window may be
+                // smaller than the picture until the next tick, and the
+                // window system refuses a rectangle beyond it.
+                const SDL_Rect square{left * scale_, top * scale_, (right - left) * scale_, (bottom - top) * scale_};
+                const SDL_Rect surface{0, 0, screen->w, screen->h};
+                SDL_Rect inside;
+                if (SDL_IntersectRect(&square, &surface, &inside)) rects_.push_back(inside);
                 c = end;
             }
         }
@@ -203,6 +214,7 @@ private:
     bool whole_ = true;
     bool direct_ = false;            // the surface is the picture last sent
     SDL_Surface* screen_ = nullptr;  // the window surface last drawn into
+    int screenW_ = 0, screenH_ = 0;  // and its size
     std::vector<uint32_t> shown_;    // else the picture as last sent, 0x00RRGGBB rows top first
     std::vector<SDL_Rect> rects_;
 };
@@ -212,6 +224,22 @@ private:
 int32_t ToPicture(int32_t v, int32_t scale) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); }
 
 bool OnImage(int32_t x, int32_t y) { return x >= 0 && x < Canvas::Width && y >= 0 && y < Canvas::Height; }
+
+// SIGTERM, SIGINT and SIGHUP (the terminal went) end the game as the close
+// does, its recording closed; the loop looks for them between events, so
+// they take effect whatever is queued. A pipe that is gone is a message
+// lost, not the end of the game.
+volatile sig_atomic_t EndAsked = 0;
+
+void AskEnd(int) { EndAsked = 1; }
+
+void CatchEndSignals() {
+    struct sigaction a {};
+    a.sa_handler = AskEnd;
+    sigemptyset(&a.sa_mask);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &a, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+}
 
 int NoDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -276,6 +304,7 @@ int main(int argc, char** argv) {
         std::fputs(options.Help ? Usage() : VersionText(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    CatchEndSignals();
     // The replay is read and the recording made before any window opens.
     Recorder recorder(std::cerr);
     std::vector<ReplayStep> replay;
@@ -305,9 +334,14 @@ int main(int argc, char** argv) {
     // never SDL's invisible stand-ins, which would leave the game running with
     // no window at all. SDL_VIDEODRIVER still chooses, where it is set.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game's own, above
     // No timer: the loop below waits for the ticks itself.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoDisplay();
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) EndOnLostXConnection(std::getenv("DISPLAY"));
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        EndOnLostXConnection(std::getenv("DISPLAY"));
+        SayLastWordsOnLostXConnection([](void* r) { static_cast<Recorder*>(r)->Discard(); }, &recorder);
+    }
+    if (EndAsked) return 0;
 
     int32_t scale = options.Scale;
     if (options.ScaleAuto) {
@@ -320,7 +354,11 @@ int main(int argc, char** argv) {
     if (!window) return Fail("cannot create the window");
     client.Attach(window, scale);
     void* xdisplay = XDisplayOf(window);
-    if (xdisplay) HoldKeymapChanges(xdisplay);
+    if (xdisplay) {
+        HoldKeymapChanges(xdisplay);
+        HoldConfigureNotices(xdisplay);
+        ForgiveGoneWindows(window);
+    }
     SDL_StartTextInput();
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, IconSize, IconSize, 32, SDL_PIXELFORMAT_RGBA32)) {
         DrawIcon(Form1.ImageList2, IconSize, static_cast<uint8_t*>(icon->pixels), icon->pitch);
@@ -328,17 +366,28 @@ int main(int argc, char** argv) {
         SDL_FreeSurface(icon);
     }
     Form1.FormCreate();
+    if (EndAsked) return 0;
     GameDriver game(Form1, recorder.Recording() ? &recorder : nullptr, std::move(replay), std::cout, std::cerr);
     game.Start();
     unplayed.played = true;
+    SayLastWordsOnLostXConnection([](void* g) { static_cast<GameDriver*>(g)->Close(); }, &game);
     Presenter presenter(window, scale);
     presenter.Present(Form1.Image1);
 
     Dispatch to{game, scale};
     for (;;) {
+        if (EndAsked) {
+            game.Close();
+            return 0;
+        }
         Clock::time_point now = Clock::now();
         if (now >= next) {
-            if (xdisplay) ReleaseKeymapChange(xdisplay);
+            // What the held notices say is known before the tick: the
+            // client area it restores is the one the window has.
+            if (xdisplay) {
+                ReleaseHeldNotices(xdisplay);
+                SDL_PumpEvents();
+            }
             game.Timer();
             presenter.Present(Form1.Image1);
             game.Shown();
@@ -377,7 +426,7 @@ int main(int argc, char** argv) {
             case SDL_TEXTINPUT: to.Text(e.text.text); break;
             default: break;
             }
-        } while (Clock::now() < next && SDL_PollEvent(&e));
+        } while (!EndAsked && Clock::now() < next && SDL_PollEvent(&e));
         // Once for all the exposes that came together (a window dragged
         // across sends many).
         if (repaint) {

@@ -38,7 +38,10 @@ for delay in 0.001 0.005 0.01 0.02 0.04 0.08 0.16; do
     wait "$GAME_PID"
     status=$?
     GAME_PID=
-    [ "$status" -eq 0 ] || fail "SIGTERM after $delay s: exit status $status"
+    # A signal that comes before the game can take it ends the process at
+    # once; that is before the recording is made.
+    [ "$status" -eq 0 ] || { [ "$status" -eq 143 ] && [ ! -e "$rec" ]; } ||
+        fail "SIGTERM after $delay s: exit status $status"
     if [ -e "$rec" ]; then
         closed "SIGTERM after $delay s" "$rec"
     else

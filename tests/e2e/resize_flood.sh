@@ -47,7 +47,8 @@ done
 peak=$(peak_kb)
 echo "flood: $last ticks in 8 s, the longest without one $gap ms; peak memory $peak kB"
 end_game TERM
-stop_storm
+for p in "${STORM_PIDS[@]}"; do wait "$p"; done  # to the storm's end, which says what it sent
+STORM_PIDS=()
 echo "SIGTERM under the flood ended the game in $TOOK ms ($(paste -sd' ' "$WORK/storm.out"))"
 [ "$gap" -le 1000 ] || fail "no tick for $gap ms under the flood"
 [ "$peak" -lt 65536 ] || fail "peak memory $peak kB under the flood"

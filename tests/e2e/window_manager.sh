@@ -37,9 +37,10 @@ resizes() {
 }
 
 # The game ends as asked, and the window of the moment was the 530 x 340 it
-# keeps coming back to.
+# keeps coming back to (each pixel SCALE times larger).
 finish() {
-    wait_for '[ "$(client_size)" = "530 340" ]' 2 || fail "$1: the client area stays $(client_size)"
+    local want="$((530 * ${2:-1})) $((340 * ${2:-1}))"
+    wait_for '[ "$(client_size)" = "$want" ]' 2 || fail "$1: the client area stays $(client_size)"
     end_game TERM
     [ "$TOOK" -le 1000 ] || fail "$1: SIGTERM took $TOOK ms"
     [ "$STATUS" -eq 0 ] || fail "$1: exit status $STATUS after SIGTERM"
@@ -56,7 +57,7 @@ for args in "30 1" "60 1" "30 2"; do
     set -- $args
     start_game --scale "$2"
     resizes "$1"
-    finish "openbox, scale $2: $SENT resizes in $secs s at $1 a second"
+    finish "openbox, scale $2: $SENT resizes in $secs s at $1 a second" "$2"
 done
 
 start_game
