@@ -22,12 +22,13 @@ bool ParseScale(std::string_view text, int32_t& scale) {
     return true;
 }
 
-// Quoted, and cut short, for a message of one line whatever was typed.
-std::string Quoted(std::string_view text) {
+}  // namespace
+
+std::string Quoted(std::string_view text, size_t shownAtMost) {
     std::string out = "\"";
     size_t shown = 0;
     for (unsigned char c : text) {
-        if (++shown > 40) {
+        if (++shown > shownAtMost) {
             out += "...";
             break;
         }
@@ -45,8 +46,6 @@ std::string Quoted(std::string_view text) {
     }
     return out + "\"";
 }
-
-}  // namespace
 
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; i++) {

@@ -168,11 +168,13 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
     };
     const std::string d = dir.string() + "/";
     const Case table[] = {
-        {"a file that exists", d + "old.txt", "", 1, "korvane: " + d + "old.txt exists already"},
-        {"a directory", d + "folder", "", 1, "korvane: " + d + "folder exists already"},
-        {"a link to nothing", d + "link.txt", "", 1, "korvane: " + d + "link.txt exists already"},
+        {"a file that exists", d + "old.txt", "", 1, "korvane: \"" + d + "old.txt\" exists already"},
+        {"a directory", d + "folder", "", 1, "korvane: \"" + d + "folder\" exists already"},
+        {"a link to nothing", d + "link.txt", "", 1, "korvane: \"" + d + "link.txt\" exists already"},
         {"a missing directory", d + "none/new.txt", "", 1,
-         "korvane: cannot create the recording " + d + "none/new.txt: No such file or directory"},
+         "korvane: cannot create the recording \"" + d + "none/new.txt\": No such file or directory"},
+        {"a name with a newline", d + "none/a\nb.txt", "", 1,
+         "korvane: cannot create the recording \"" + d + "none/a\\x0ab.txt\": No such file or directory"},
         {"a missing replay", d + "new.txt", d + "none.txt", 2, "korvane: cannot open the replay " + d + "none.txt"},
         {"a replay that is a directory", d + "new.txt", d + "folder", 2, "korvane: cannot read the replay"},
         {"a malformed replay", d + "new.txt", d + "bad.txt", 2, "line 2: unknown command 'bogus'"},
@@ -293,8 +295,8 @@ TEST(Recorder, AWriteThatFailsEndsTheRecordingNotTheGame) {
         std::istringstream lines(ended.said);
         std::string first, second;
         std::getline(lines, first), std::getline(lines, second);
-        EXPECT_EQ(first, "korvane: cannot write the recording " + file.string() +
-                             " (File too large); it ends here, the game goes on");
+        EXPECT_EQ(first, "korvane: cannot write the recording \"" + file.string() +
+                             "\" (File too large); it ends here, the game goes on");
         EXPECT_EQ(second.rfind("hash ", 0), 0u) << "one line only: " << ended.said;
 
         const std::string text = ReadAll(file);
