@@ -8,54 +8,53 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <memory>
 #include <ostream>
+#include <sstream>
 
 #include "app/Options.h"
 #include "app/Recorder.h"
 
-std::string LoadReplay(std::istream& in, std::vector<ReplayStep>& steps) {
-    steps.clear();
-    ScriptCommand c;
-    std::string error;
-    for (long n = 1; ReadCommand(in, c, error); n++) {
-        if (!error.empty()) return "line " + std::to_string(n) + ": " + error;
-        switch (c.op) {
-        case ScriptCommand::Tick:
-            if (c.x == 0) break;
-            [[fallthrough]];
-        case ScriptCommand::Down:
-        case ScriptCommand::Move:
-        case ScriptCommand::Up:
-        case ScriptCommand::Key:
-        case ScriptCommand::CheckHash: steps.push_back({c.op, c.x, c.y, c.hash, n}); break;
-        default: break;
-        }
-    }
-    if (in.bad()) return "cannot read the script";
-    return "";
-}
-
-GameDriver::GameDriver(TForm1& form, Recorder* recorder, std::vector<ReplayStep> replay, std::ostream& out,
+GameDriver::GameDriver(TForm1& form, Recorder* recorder, ReplayReader* replay, std::ostream& out,
                        std::ostream& err)
-    : form_(form), recorder_(recorder), replay_(std::move(replay)), out_(out), err_(err) {}
+    : form_(form), recorder_(recorder), replay_(replay), out_(out), err_(err) {}
 
-void GameDriver::Start() {
-    if (replay_.empty()) return;
-    PlayUpToTick();
-    if (!Replaying()) out_ << "korvane: the replay is over before its first tick; the game is live" << std::endl;
+void GameDriver::Start() { CatchUp(INT64_MAX); }
+
+bool GameDriver::Behind() const { return Replaying() && replay_->Due()->op != ScriptCommand::Tick; }
+
+void GameDriver::CatchUp(int64_t steps) {
+    for (; steps > 0 && Behind(); steps--) {
+        const ReplayStep& s = *replay_->Due();
+        if (s.op == ScriptCommand::CheckHash) {
+            if (!hashKnown_) hash_ = StateHash(form_), hashKnown_ = true;
+            if (hash_ != s.hash) err_ << "line " << s.line << ": " << HashMismatch(hash_, s.hash) << '\n';
+        } else {
+            Send(s.op, s.x, s.y);
+        }
+        replay_->Next();
+    }
+    Over();
 }
 
-void GameDriver::Timer() {
-    if (!Replaying()) {
-        Tick();
-        return;
-    }
-    // After Start and after every timer event of a replay, the step due is a
-    // tick, so each timer event runs exactly one, then what follows it.
+void GameDriver::Timer(int64_t steps) {
+    CatchUp(INT64_MAX);
+    // Once caught up, the step due is a tick, so each timer event runs
+    // exactly one, then what follows it.
+    const bool replaying = Replaying();
     Tick();
-    if (++ticked_ == replay_[next_].x) next_++, ticked_ = 0;
-    PlayUpToTick();
-    justOver_ = !Replaying();
+    if (replaying && ++ticked_ == replay_->Due()->ticks) replay_->Next(), ticked_ = 0;
+    CatchUp(steps);
+}
+
+// Once the replay has come to its end: told once, before the first tick at
+// once, else once the picture of the last tick is shown.
+void GameDriver::Over() {
+    if (!replay_ || told_ || Replaying()) return;
+    told_ = true;
+    if (!replay_->Fault().empty()) err_ << replay_->Fault() << '\n';
+    if (ticks_ == 0) out_ << "korvane: the replay is over before its first tick; the game is live" << std::endl;
+    else justOver_ = true;
 }
 
 void GameDriver::Shown() {
@@ -83,11 +82,13 @@ void GameDriver::Close() {
 
 void GameDriver::Tick() {
     ticks_++;
+    hashKnown_ = false;
     form_.Timer1Timer();
     if (recorder_) recorder_->Tick(form_);
 }
 
 void GameDriver::Send(ScriptCommand::Op op, int32_t x, int32_t y) {
+    hashKnown_ = false;
     SendEvent(form_, op, x, y);
     if (!recorder_) return;
     switch (op) {
@@ -99,32 +100,44 @@ void GameDriver::Send(ScriptCommand::Op op, int32_t x, int32_t y) {
     }
 }
 
-void GameDriver::PlayUpToTick() {
-    for (; next_ < replay_.size() && replay_[next_].op != ScriptCommand::Tick; next_++) {
-        const ReplayStep& s = replay_[next_];
-        if (s.op == ScriptCommand::CheckHash) {
-            uint64_t h = StateHash(form_);
-            if (h != s.hash) err_ << "line " << s.line << ": " << HashMismatch(h, s.hash) << '\n';
-        } else {
-            Send(s.op, s.x, s.y);
-        }
-    }
-}
-
-std::optional<int> PrepareGame(const Options& options, Recorder& recorder, std::vector<ReplayStep>& replay,
-                               std::ostream& err) {
+std::optional<int> PrepareGame(const Options& options, Recorder& recorder, ReplayReader& replay,
+                               std::ostream& err, const std::function<bool()>& goOn) {
     if (!options.Replay.empty()) {
+        const std::string name = QuotedName(options.Replay);
         std::error_code ec;
         if (std::filesystem::is_directory(options.Replay, ec)) {
-            err << "korvane: cannot read the replay " << options.Replay << ": it is a directory\n";
+            err << "korvane: cannot read the replay " << name << ": it is a directory\n";
             return 2;
         }
-        std::ifstream file(options.Replay, std::ios::binary);
+        const bool file = std::filesystem::is_regular_file(options.Replay, ec);
+        auto opened = std::make_unique<std::ifstream>(options.Replay, std::ios::binary);
+        if (!*opened) {
+            err << "korvane: cannot open the replay " << name << ": " << std::strerror(errno) << '\n';
+            return 2;
+        }
+        std::unique_ptr<std::istream> in = std::move(opened);
         if (!file) {
-            err << "korvane: cannot open the replay " << options.Replay << ": " << std::strerror(errno) << '\n';
-            return 2;
+            // A pipe can be read but once: whole, now, and only so far.
+            std::string text;
+            text.reserve(MaxPipedReplay);  // one block, filled as it is read
+            char block[1 << 16];
+            while (in->read(block, sizeof block), in->gcount() > 0) {
+                if (text.size() + size_t(in->gcount()) > MaxPipedReplay) {
+                    err << "korvane: the replay " << name << " is longer than " << (MaxPipedReplay >> 20)
+                        << " MB and no file; a replay that long plays from a file\n";
+                    return 2;
+                }
+                text.append(block, size_t(in->gcount()));
+                if (goOn && !goOn()) return 0;
+            }
+            if (in->bad()) {
+                err << "korvane: cannot read the replay " << name << '\n';
+                return 2;
+            }
+            in = std::make_unique<std::istringstream>(std::move(text));
         }
-        std::string e = LoadReplay(file, replay);
+        std::string e = replay.Load(std::move(in), goOn);
+        if (goOn && !goOn()) return 0;
         if (!e.empty()) {
             err << e << '\n';
             return 2;

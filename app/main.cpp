@@ -31,6 +31,9 @@ constexpr int WindowX = 203, WindowY = 111;
 
 using Clock = std::chrono::steady_clock;
 constexpr Clock::duration TickPeriod = std::chrono::milliseconds(50);
+// The steps of a replay played between two looks at the window: a few
+// milliseconds of the slowest.
+constexpr int64_t ReplaySlice = 4096;
 
 // The client area is the SDL window's own size: SDL draws no frame of its
 // own. The game asks for its 530 x 340; the window has that many picture
@@ -307,8 +310,9 @@ int main(int argc, char** argv) {
     CatchEndSignals();
     // The replay is read and the recording made before any window opens.
     Recorder recorder(std::cerr);
-    std::vector<ReplayStep> replay;
-    if (std::optional<int> status = PrepareGame(options, recorder, replay, std::cerr)) return *status;
+    ReplayReader replay;
+    if (std::optional<int> status = PrepareGame(options, recorder, replay, std::cerr, [] { return !EndAsked; }))
+        return *status;
     DiscardUnlessPlayed unplayed{recorder};
 
     // The main window is made first, and its timer runs from then: the
@@ -367,8 +371,9 @@ int main(int argc, char** argv) {
     }
     Form1.FormCreate();
     if (EndAsked) return 0;
-    GameDriver game(Form1, recorder.Recording() ? &recorder : nullptr, std::move(replay), std::cout, std::cerr);
-    game.Start();
+    GameDriver game(Form1, recorder.Recording() ? &recorder : nullptr, options.Replay.empty() ? nullptr : &replay,
+                    std::cout, std::cerr);
+    game.CatchUp(ReplaySlice);
     unplayed.played = true;
     SayLastWordsOnLostXConnection([](void* g) { static_cast<GameDriver*>(g)->Close(); }, &game);
     Presenter presenter(window, scale);
@@ -381,14 +386,20 @@ int main(int argc, char** argv) {
             return 0;
         }
         Clock::time_point now = Clock::now();
-        if (now >= next) {
+        if (game.Behind()) {
+            // A replay's long run of events between two ticks goes in
+            // slices, the window's events and the signals looked at between
+            // them; the tick waits for the run to end.
+            game.CatchUp(ReplaySlice);
+            game.Shown();
+        } else if (now >= next) {
             // What the held notices say is known before the tick: the
             // client area it restores is the one the window has.
             if (xdisplay) {
                 ReleaseHeldNotices(xdisplay);
                 SDL_PumpEvents();
             }
-            game.Timer();
+            game.Timer(ReplaySlice);
             presenter.Present(Form1.Image1);
             game.Shown();
             next += TickPeriod;
@@ -399,7 +410,8 @@ int main(int argc, char** argv) {
         // Waits for the first event or the deadline, in whole milliseconds
         // rounded up so that it never wakes just before it; then takes the
         // events that came, but never past the deadline.
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+        const auto left =
+            game.Behind() ? 0 : std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, int(left))) continue;
         bool repaint = false;  // the window system lost what the window showed

@@ -83,11 +83,19 @@ struct WindowGame {
     std::unique_ptr<Session> session = Session::Opening();
     std::ostringstream out, err;
     Recorder recorder{err};
+    ReplayReader replay;
     std::unique_ptr<GameDriver> driver;
 
-    void Start(std::vector<ReplayStep> replay = {}) {
-        driver = std::make_unique<GameDriver>(session->form, recorder.Recording() ? &recorder : nullptr,
-                                              std::move(replay), out, err);
+    // The game with no replay.
+    void Start() { Begin(nullptr); }
+    // The game with a replay of the script, which must be good.
+    void Play(const std::string& script) {
+        EXPECT_EQ(replay.Load(std::make_unique<std::istringstream>(script)), "");
+        Begin(&replay);
+    }
+    void Begin(ReplayReader* steps) {
+        driver = std::make_unique<GameDriver>(session->form, recorder.Recording() ? &recorder : nullptr, steps,
+                                              out, err);
         driver->Start();
     }
     void Ticks(int n) {
@@ -95,14 +103,6 @@ struct WindowGame {
     }
     uint64_t Hash() const { return StateHash(session->form); }
 };
-
-std::vector<ReplayStep> Load(const std::string& script) {
-    std::vector<ReplayStep> steps;
-    std::istringstream in(script);
-    std::string error = LoadReplay(in, steps);
-    EXPECT_EQ(error, "");
-    return steps;
-}
 
 // The game's options with a recording and a replay (empty: none).
 Options Game(const std::string& record, const std::string& replay) {
@@ -175,7 +175,7 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
          "korvane: cannot create the recording \"" + d + "none/new.txt\": No such file or directory"},
         {"a name with a newline", d + "none/a\nb.txt", "", 1,
          "korvane: cannot create the recording \"" + d + "none/a\\x0ab.txt\": No such file or directory"},
-        {"a missing replay", d + "new.txt", d + "none.txt", 2, "korvane: cannot open the replay " + d + "none.txt"},
+        {"a missing replay", d + "new.txt", d + "none.txt", 2, "korvane: cannot open the replay \"" + d + "none.txt\""},
         {"a replay that is a directory", d + "new.txt", d + "folder", 2, "korvane: cannot read the replay"},
         {"a malformed replay", d + "new.txt", d + "bad.txt", 2, "line 2: unknown command 'bogus'"},
     };
@@ -183,7 +183,7 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
         SCOPED_TRACE(c.name);
         std::ostringstream err;
         Recorder recorder(err);
-        std::vector<ReplayStep> replay;
+        ReplayReader replay;
         EXPECT_EQ(PrepareGame(Game(c.record, c.replay), recorder, replay, err), c.status);
         const std::string said = err.str();
         EXPECT_EQ(said.rfind(c.message, 0), 0u) << said;
@@ -198,9 +198,10 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
     // whose window then never opens takes its recording away with it.
     std::ostringstream err;
     Recorder recorder(err);
-    std::vector<ReplayStep> replay;
+    ReplayReader replay;
     EXPECT_EQ(PrepareGame(Game(d + "new.txt", d + "good.txt"), recorder, replay, err), std::nullopt) << err.str();
-    EXPECT_EQ(replay.size(), 2u);
+    ASSERT_TRUE(replay.Due());
+    EXPECT_EQ(replay.Due()->ticks, 2);
     EXPECT_TRUE(recorder.Recording());
     EXPECT_TRUE(fs::exists(dir / "new.txt"));
     { DiscardUnlessPlayed unplayed{recorder}; }
@@ -215,7 +216,7 @@ void PlayRecordedChild(const std::string& file, long sizeLimit, int64_t ticks, s
                        int errPipe) {
     WindowGame game;
     Recorder& recorder = game.recorder;
-    std::vector<ReplayStep> replay;
+    ReplayReader replay;
     if (PrepareGame(Game(file, ""), recorder, replay, game.err)) _exit(10);
     if (sizeLimit >= 0) {
         rlimit lim{rlim_t(sizeLimit), rlim_t(sizeLimit)};
@@ -346,7 +347,7 @@ TEST(Replay, OneTickPerTimerEventThenTheGameIsLive) {
     const std::string start = "key o\ntick 2\nmove 2 3\ndown 2 3\nmove 335 15\nup 335 15\n",
                       end = "tick 0\ntick 1\nkey m\ndown 170 130\nup 170 130\n";
     WindowGame game;
-    game.Start(Load(start + "dump\nframe /no/such/dir/x.png\nhash\n" + end));  // the window has no use for these
+    game.Play(start + "dump\nframe /no/such/dir/x.png\nhash\n" + end);  // the window has no use for these
     World& w = game.session->w;
     GameDriver& d = *game.driver;
     EXPECT_TRUE(w.TurnClockwise[0]) << "the key before the first tick";
@@ -382,7 +383,7 @@ TEST(Replay, AHashThatDoesNotHoldIsToldAndTheGameGoesOn) {
     ASSERT_EQ(RunScript(in, truth, err), 0);
     const std::string h3 = truth.str().substr(5, 16), h5 = truth.str().substr(27, 16);
     WindowGame game;
-    game.Start(Load("tick 3\nhash " + h5 + "\ntick 2\nhash " + h5 + "\n"));
+    game.Play("tick 3\nhash " + h5 + "\ntick 2\nhash " + h5 + "\n");
     game.Ticks(5);
     EXPECT_EQ(game.err.str(), "line 2: the game's hash is " + h3 + ", the script expects " + h5 + "\n");
     EXPECT_EQ(HashText(game.Hash()), h5);
@@ -394,8 +395,8 @@ TEST(Replay, ARecordedReplayRecordsTheWholeGame) {
     Scratch scratch;
     WindowGame game;
     ASSERT_EQ(game.recorder.Create((scratch.dir / "again.txt").string(), "1", 0), "");
-    game.Start(Load("move 0 0\ndown 0 0\nmove 339 10\nup 339 10\nkey m\ntick 150\ndown 170 200\nup 170 200\n"
-                    "tick 30\n"));
+    game.Play("move 0 0\ndown 0 0\nmove 339 10\nup 339 10\nkey m\ntick 150\ndown 170 200\nup 170 200\n"
+              "tick 30\n");
     game.Ticks(190);
     game.driver->Key('s');
     game.Ticks(1);
@@ -417,10 +418,123 @@ TEST(Replay, AMalformedScriptIsRefusedWhole) {
         {"tick 100000\n\n# the end\nkey\n", "line 4: key takes one character"},
     };
     for (const auto& c : table) {
-        std::vector<ReplayStep> steps;
-        std::istringstream in(c.script);
-        EXPECT_EQ(LoadReplay(in, steps), c.error);
+        ReplayReader replay;
+        EXPECT_EQ(replay.Load(std::make_unique<std::istringstream>(c.script)), c.error);
+        EXPECT_FALSE(replay.Due());
     }
+}
+
+// What the window keeps of a replay is the step due: the lines the window
+// has no use for are left out, and the tick lines in a row are one step,
+// however many (a few thousand lines a step, so that none takes long to
+// read).
+TEST(Replay, TheStepsAreReadAsTheyPlayEachRunOfTicksOne) {
+    std::string many;
+    for (int i = 0; i < 10000; i++) many += "tick 1\n";
+    const struct {
+        std::string script;
+        std::vector<std::string> steps;  // op and numbers, at their line
+    } table[] = {
+        {"tick 2\n# a run\ntick 0\ndump\ntick\nframe x.png\nhash\ntick 3\nkey m\ntick 1\n",
+         {"tick 6 @1", "key 109 @9", "tick 1 @10"}},
+        {"move 1 2\ntick 0\ndown 3 4\nhash 00000000000000ff\n", {"move 1 2 @1", "down 3 4 @3", "hash 255 @4"}},
+        {many + "up 5 6\n", {"tick 4096 @1", "tick 4096 @4097", "tick 1808 @8193", "up 5 6 @10001"}},
+        {"", {}},
+        {"# nothing but a note\ndump\ntick 0\n", {}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.script.substr(0, 40));
+        ReplayReader replay;
+        ASSERT_EQ(replay.Load(std::make_unique<std::istringstream>(c.script)), "");
+        std::vector<std::string> steps;
+        for (; replay.Due(); replay.Next()) {
+            const ReplayStep& s = *replay.Due();
+            const std::string at = " @" + std::to_string(s.line);
+            switch (s.op) {
+            case ScriptCommand::Tick: steps.push_back("tick " + std::to_string(s.ticks) + at); break;
+            case ScriptCommand::Key: steps.push_back("key " + std::to_string(s.x) + at); break;
+            case ScriptCommand::CheckHash: steps.push_back("hash " + std::to_string(s.hash) + at); break;
+            default:
+                steps.push_back(std::string(s.op == ScriptCommand::Down ? "down" : s.op == ScriptCommand::Up ? "up" : "move") +
+                                " " + std::to_string(s.x) + " " + std::to_string(s.y) + at);
+            }
+        }
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(replay.Fault(), "");
+    }
+}
+
+// A replay with no tick says at once that the game is live, an empty one
+// too; a game with no replay says nothing.
+TEST(Replay, AReplayWithNoTickIsOverAtOnce) {
+    for (const char* script : {"", "# only a note\n", "dump\nhash\n", "tick 0\n", "key o\n"}) {
+        SCOPED_TRACE(script);
+        WindowGame game;
+        game.Play(script);
+        EXPECT_FALSE(game.driver->Replaying());
+        EXPECT_EQ(game.out.str(), "korvane: the replay is over before its first tick; the game is live\n");
+    }
+    WindowGame game;
+    game.Start();
+    game.Ticks(2);
+    game.driver->Shown();
+    EXPECT_EQ(game.out.str(), "");
+}
+
+// A long run of events between two ticks can be played in parts: the tick
+// waits until all are played, and the replay is over once the last of them
+// is, whether it comes before or after a tick.
+TEST(Replay, EventsCanBePlayedInPartsTheTickAfterThem) {
+    std::string drags;
+    for (int i = 0; i < 10; i++) drags += "down 2 3\nmove 335 15\nup 335 15\n";
+    WindowGame game;
+    ASSERT_EQ(game.replay.Load(std::make_unique<std::istringstream>("key o\n" + drags + "tick\n" + drags)), "");
+    game.driver = std::make_unique<GameDriver>(game.session->form, nullptr, &game.replay, game.out, game.err);
+    GameDriver& d = *game.driver;
+    World& w = game.session->w;
+    int parts = 0;
+    for (; d.Behind(); parts++) d.CatchUp(8);
+    EXPECT_EQ(parts, 4);
+    EXPECT_TRUE(w.TurnClockwise[0]);
+    EXPECT_TRUE(d.Replaying());
+    d.Timer(5);  // the tick, then only 5 of the 30 events after it
+    EXPECT_TRUE(d.Behind());
+    d.Shown();
+    EXPECT_EQ(game.out.str(), "") << "not over while events are still to come";
+    d.CatchUp(100);
+    EXPECT_FALSE(d.Replaying());
+    d.Shown();
+    EXPECT_EQ(game.out.str(), "korvane: the replay is over after tick 1; the game is live\n");
+    EXPECT_TRUE(w.Selected[0]) << "the drags after the tick";
+}
+
+// A file that changes between its check and its play ends the replay at
+// the first line that no longer reads, with the runner's message; the game
+// goes on live. A hash checked again after an event is the new one.
+TEST(Replay, AFileChangedSinceItsCheckEndsTheReplayThere) {
+    std::ostringstream truth, err;
+    std::istringstream in("tick\nhash\nkey o\nhash\n");
+    ASSERT_EQ(RunScript(in, truth, err), 0);
+    const std::string h1 = truth.str().substr(5, 16), h2 = truth.str().substr(27, 16);
+    ASSERT_NE(h1, h2);
+    Scratch scratch;
+    const fs::path file = scratch.dir / "replay.txt";
+    // Past what the reading holds ahead of the play: notes make it far.
+    std::string notes;
+    for (int i = 0; i < 10000; i++) notes += "# a note\n";
+    const std::string start = "tick\nhash " + h1 + "\n" + notes + "key o\nhash " + h2 + "\ntick 5\n";
+    WriteAll(file, start + "key s\n");
+    WindowGame game;
+    ASSERT_EQ(game.replay.Load(std::make_unique<std::ifstream>(file, std::ios::binary)), "");
+    WriteAll(file, start + "key\n");
+    game.Begin(&game.replay);
+    game.Ticks(5);
+    EXPECT_TRUE(game.driver->Replaying());
+    game.Ticks(1);
+    EXPECT_FALSE(game.driver->Replaying());
+    EXPECT_EQ(game.err.str(), "line 10006: key takes one character\n");
+    game.driver->Shown();
+    EXPECT_EQ(game.out.str(), "korvane: the replay is over after tick 6; the game is live\n");
 }
 
 // ---- The committed recordings ---------------------------------------------

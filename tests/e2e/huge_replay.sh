@@ -5,8 +5,10 @@
 # 64 MB at its peak:
 # - 200,000 hash checks between two ticks;
 # - 2,000,000 mouse moves between two ticks;
-# - 100 MB of `tick 1`, fourteen million ticks;
-# - an endless `tick 1` from a pipe, whose window opens all the same.
+# - 100 MB of `tick 1`, fourteen million ticks (also while it is checked,
+#   before the window opens).
+# An endless `tick 1` from a pipe is refused, with the same bound on memory.
+# And a replay with nothing to play says at once that the game is live.
 . "$(dirname "$0")/lib.sh"
 need xdotool
 start_x
@@ -29,6 +31,19 @@ plays() {
     [ "$peak" -lt 65536 ] || fail "$name: peak memory $peak kB"
 }
 
+# And at the other end: a replay with nothing to play says at once, as any
+# other replay says at its end, that the game is live.
+for what in "" "# only a note" "tick 0" "dump"; do
+    printf '%s\n' "$what" | head -c "${#what}" >"$WORK/nothing.txt"
+    [ -n "$what" ] && echo >>"$WORK/nothing.txt"
+    start_game --replay "$WORK/nothing.txt"
+    wait_for '[ -s "$WORK/game.out" ]' 5 || fail "the replay '$what' never says the game is live"
+    [ "$(cat "$WORK/game.out")" = "korvane: the replay is over before its first tick; the game is live" ] ||
+        fail "the replay '$what': $(cat "$WORK/game.out")"
+    end_game TERM
+done
+echo "replays with nothing to play: the game is live at once"
+
 h=$(printf 'tick\nhash\n' | "$KORVANE_HEADLESS" | awk '{print $2}')
 { echo tick; yes "hash $h" | head -n 200000; echo "tick 100000"; } >"$WORK/hashes.txt"
 plays "200,000 hash checks" "$WORK/hashes.txt" TERM
@@ -40,11 +55,29 @@ plays "2,000,000 mouse moves" "$WORK/moves.txt" TERM
 
 yes "tick 1" | head -n 14285714 >"$WORK/ticks.txt"
 plays "100 MB of tick 1" "$WORK/ticks.txt" TERM
+# Before its window opens, while the replay is checked, too.
+"$KORVANE" --replay "$WORK/ticks.txt" >/dev/null 2>"$WORK/game.err" &
+GAME_PID=$!
+sleep 0.5
+end_game TERM
+echo "100 MB of tick 1, still being checked: TERM ended the game in $TOOK ms"
+[ "$TOOK" -le 1000 ] || fail "TERM took $TOOK ms while the replay was checked"
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS after TERM while the replay was checked"
 rm -f "$WORK/ticks.txt"
 
+# A pipe is read but once, whole before the game; one without end is refused.
+[ -x /usr/bin/time ] || { echo "SKIP: GNU time is not installed (scripts/deps.sh test)"; exit $SKIP; }
 mkfifo "$WORK/endless"
-yes "tick 1" >"$WORK/endless" &
+yes "tick 1" >"$WORK/endless" 2>/dev/null &
 YES_PID=$!
 trap 'kill $YES_PID 2>/dev/null; cleanup' EXIT
-plays "endless tick 1 from a pipe" "$WORK/endless" TERM
+start=$(date +%s%N)
+timeout 20 /usr/bin/time -f %M -o "$WORK/peak" "$KORVANE" --replay "$WORK/endless" >"$WORK/out" 2>"$WORK/err"
+status=$?
+took=$(( ($(date +%s%N) - start) / 1000000 ))
+kill $YES_PID 2>/dev/null
+refused "endless tick 1 from a pipe" "$status" 2 '^korvane: the replay ".*endless" is longer than 32 MB'
+peak=$(tail -n 1 "$WORK/peak")
+echo "endless tick 1 from a pipe: refused after $took ms; peak memory $peak kB"
+[ "$peak" -lt 65536 ] || fail "endless tick 1 from a pipe: peak memory $peak kB"
 echo "ok"
