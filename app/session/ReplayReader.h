@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Script.h"
+#include "app/script/ScriptFormat.h"
 
 // A command of a script the window plays: a run of ticks, a mouse or key
 // event, or a hash check. The runner's outputs (dump, frame, hash) have no

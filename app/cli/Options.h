@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 struct Options {
     static constexpr int32_t MaxScale = 8;
@@ -44,14 +43,6 @@ bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& option
 
 const char* RunnerUsage();
 const char* RunnerVersionText();
-
-// A name as the game's messages show it: in double quotes, a quote or
-// backslash in it escaped, and every control character (a newline too)
-// written \xNN, so that a message stays one line whatever was typed; cut
-// short after `shown` characters.
-std::string Quoted(std::string_view text, size_t shown = 40);
-// A file's name, as long as a path may be.
-inline std::string QuotedName(std::string_view path) { return Quoted(path, 4096); }
 
 // The largest scale from 1 to MaxScale whose client area fits in three
 // quarters of a usable area of width x height pixels; 1 where none does.

@@ -1,4 +1,4 @@
-#include "app/ReplayReader.h"
+#include "app/session/ReplayReader.h"
 
 #include <istream>
 
@@ -59,17 +59,9 @@ bool ReplayReader::Read(ScriptCommand& c) {
             fault_ = "line " + std::to_string(line_) + ": " + error;
             return false;
         }
-        switch (c.op) {
-        case ScriptCommand::Tick:
-            if (c.x == 0) break;
-            [[fallthrough]];
-        case ScriptCommand::Down:
-        case ScriptCommand::Move:
-        case ScriptCommand::Up:
-        case ScriptCommand::Key:
-        case ScriptCommand::CheckHash: return true;
-        default: break;
-        }
+        if (c.op == ScriptCommand::Nothing || (c.op == ScriptCommand::Tick && c.x == 0)) continue;
+        const CommandReach reach = CommandOf(c.op).reach;
+        if (reach == CommandReach::Tick || reach == CommandReach::Event || reach == CommandReach::Checks) return true;
     }
     if (in_->bad()) fault_ = "cannot read the script";
     in_.reset();
