@@ -106,8 +106,6 @@ struct WindowGame {
     uint64_t Hash() const { return StateHash(session.State()); }
 };
 
-}
-
 // ---- The recorder ---------------------------------------------------------
 
 TEST(Recorder, WritesWhatReachesTheWindowAsAScriptThatReplays) {
