@@ -144,7 +144,8 @@ void HoldKeymapChanges(void* display) {
         Hook(d, xkbEvent, HoldMappingNotify);
 }
 
-void ReleaseHeldNotices(void* display) {
+bool ReleaseHeldNotices(void* display) {
+    const bool any = ConfigureHeld || Held;
     if (ConfigureHeld) {
         ConfigureHeld = false;
         XEvent e{};
@@ -157,4 +158,5 @@ void ReleaseHeldNotices(void* display) {
         e.xmapping = Merged;
         XPutBackEvent(static_cast<Display*>(display), &e);
     }
+    return any;
 }

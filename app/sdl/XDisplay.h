@@ -46,5 +46,5 @@ void HoldConfigureNotices(void* display);
 // Puts the held notices back at the head of the event queue: the last
 // configure notice, and one keymap notice covering every change held since
 // the last call (so that SDL reloads the keymap once); nothing when there
-// was none. Called at every tick.
-void ReleaseHeldNotices(void* display);
+// was none (false). Called at every tick.
+bool ReleaseHeldNotices(void* display);

@@ -289,10 +289,7 @@ int main(int argc, char** argv) {
         } else if (now >= next) {
             // What the held notices say is known before the tick: the
             // client area it restores is the one the window has.
-            if (window.xdisplay) {
-                ReleaseHeldNotices(window.xdisplay);
-                SDL_PumpEvents();
-            }
+            if (window.xdisplay && ReleaseHeldNotices(window.xdisplay)) SDL_PumpEvents();
             game.Tick(ReplaySlice);
             presenter.Present(game.Picture());
             game.Shown();
