@@ -14,7 +14,6 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "app/cli/Options.h"
@@ -67,7 +66,9 @@ std::string Body(const std::string& text) {
     std::string body;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("#", 0) == 0) continue;
-        body += std::regex_replace(line, std::regex("^hash [0-9a-f]{16}$"), "hash H") + "\n";
+        const bool hash = line.size() == 21 && line.rfind("hash ", 0) == 0 &&
+                          line.find_first_not_of("0123456789abcdef", 5) == std::string::npos;
+        body += (hash ? "hash H" : line) + "\n";
     }
     return body;
 }
@@ -87,24 +88,25 @@ struct WindowGame {
     GameSession session{client, TestAssets()};
     std::ostringstream out, err;
     Recorder recorder{err};
-    ReplayReader replay;
 
     WindowGame() { session.Create(); }
-    // The game with no replay.
-    void Start() { Begin(nullptr); }
-    // The game with a replay of the script, which must be good.
-    void Play(const std::string& script) {
-        EXPECT_EQ(replay.Load(std::make_unique<std::istringstream>(script)), "");
-        Begin(&replay);
-    }
-    void Begin(ReplayReader* steps) {
-        session.Start(steps, recorder.Recording() ? &recorder : nullptr, out, err);
+    // Without a replay (nullopt), or with one.
+    void Start(std::optional<std::vector<ReplayStep>> replay = std::nullopt) {
+        session.Start(std::move(replay), recorder.Recording() ? &recorder : nullptr, out, err);
     }
     void Ticks(int n) {
         for (int i = 0; i < n; i++) session.Tick();
     }
     uint64_t Hash() const { return StateHash(session.State()); }
 };
+
+std::vector<ReplayStep> Load(const std::string& script) {
+    std::vector<ReplayStep> steps;
+    std::istringstream in(script);
+    std::string error = LoadReplay(in, steps);
+    EXPECT_EQ(error, "");
+    return steps;
+}
 
 // ---- The recorder ---------------------------------------------------------
 
@@ -138,7 +140,11 @@ TEST(Recorder, WritesWhatReachesTheWindowAsAScriptThatReplays) {
     const Played replayed = PlayWithRunner(text);
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     // A game that went another way is told apart at its first hash.
-    const Played parted = PlayWithRunner(std::regex_replace(text, std::regex("\nkey m\n"), "\nkey o\n"));
+    std::string other = text;
+    const size_t m = other.find("\nkey m\n");
+    ASSERT_NE(m, std::string::npos);
+    other.replace(m, 7, "\nkey o\n");
+    const Played parted = PlayWithRunner(other);
     EXPECT_EQ(parted.status, 3);
     EXPECT_EQ(parted.err.rfind("line 12: the game's hash is ", 0), 0u) << parted.err;
 }
@@ -185,7 +191,8 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
          "korvane: cannot create the recording \"" + d + "none/new.txt\": No such file or directory"},
         {"a name with a newline", d + "none/a\nb.txt", "", 1,
          "korvane: cannot create the recording \"" + d + "none/a\\x0ab.txt\": No such file or directory"},
-        {"a missing replay", d + "new.txt", d + "none.txt", 2, "korvane: cannot open the replay \"" + d + "none.txt\""},
+        {"a missing replay", d + "new.txt", d + "none.txt", 2,
+         "korvane: cannot open the replay \"" + d + "none.txt\""},
         {"a replay that is a directory", d + "new.txt", d + "folder", 2, "korvane: cannot read the replay"},
         {"a malformed replay", d + "new.txt", d + "bad.txt", 2, "line 2: unknown command 'bogus'"},
     };
@@ -193,7 +200,7 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
         SCOPED_TRACE(c.name);
         std::ostringstream err;
         Recorder recorder(err);
-        ReplayReader replay;
+        std::vector<ReplayStep> replay;
         EXPECT_EQ(PrepareGame(c.record, c.replay, recorder, replay, err), c.status);
         const std::string said = err.str();
         EXPECT_EQ(said.rfind(c.message, 0), 0u) << said;
@@ -208,10 +215,9 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
     // whose window then never opens takes its recording away with it.
     std::ostringstream err;
     Recorder recorder(err);
-    ReplayReader replay;
+    std::vector<ReplayStep> replay;
     EXPECT_EQ(PrepareGame(d + "new.txt", d + "good.txt", recorder, replay, err), std::nullopt) << err.str();
-    ASSERT_TRUE(replay.Due());
-    EXPECT_EQ(replay.Due()->ticks, 2);
+    EXPECT_EQ(replay.size(), 2u);
     EXPECT_TRUE(recorder.Recording());
     EXPECT_TRUE(fs::exists(dir / "new.txt"));
     { DiscardUnlessPlayed unplayed{recorder}; }
@@ -226,7 +232,7 @@ void PlayRecordedChild(const std::string& file, long sizeLimit, int64_t ticks, s
                        int errPipe) {
     WindowGame game;
     Recorder& recorder = game.recorder;
-    ReplayReader replay;
+    std::vector<ReplayStep> replay;
     if (PrepareGame(file, "", recorder, replay, game.err)) _exit(10);
     if (sizeLimit >= 0) {
         rlimit lim{rlim_t(sizeLimit), rlim_t(sizeLimit)};
@@ -357,7 +363,7 @@ TEST(Replay, OneTickPerTimerEventThenTheGameIsLive) {
     const std::string start = "key o\ntick 2\nmove 2 3\ndown 2 3\nmove 335 15\nup 335 15\n",
                       end = "tick 0\ntick 1\nkey m\ndown 170 130\nup 170 130\n";
     WindowGame game;
-    game.Play(start + "dump\nframe /no/such/dir/x.png\nhash\n" + end);  // the window has no use for these
+    game.Start(Load(start + "dump\nframe /no/such/dir/x.png\nhash\n" + end));  // the window has no use for these
     const World& w = game.session.State().world;
     GameSession& d = game.session;
     EXPECT_TRUE(w.TurnClockwise[0]) << "the key before the first tick";
@@ -393,7 +399,7 @@ TEST(Replay, AHashThatDoesNotHoldIsToldAndTheGameGoesOn) {
     ASSERT_EQ(RunScript(in, truth, err), 0);
     const std::string h3 = truth.str().substr(5, 16), h5 = truth.str().substr(27, 16);
     WindowGame game;
-    game.Play("tick 3\nhash " + h5 + "\ntick 2\nhash " + h5 + "\n");
+    game.Start(Load("tick 3\nhash " + h5 + "\ntick 2\nhash " + h5 + "\n"));
     game.Ticks(5);
     EXPECT_EQ(game.err.str(), "line 2: the game's hash is " + h3 + ", the script expects " + h5 + "\n");
     EXPECT_EQ(HashText(game.Hash()), h5);
@@ -405,8 +411,8 @@ TEST(Replay, ARecordedReplayRecordsTheWholeGame) {
     Scratch scratch;
     WindowGame game;
     ASSERT_EQ(game.recorder.Create((scratch.dir / "again.txt").string(), "1", 0), "");
-    game.Play("move 0 0\ndown 0 0\nmove 339 10\nup 339 10\nkey m\ntick 150\ndown 170 200\nup 170 200\n"
-              "tick 30\n");
+    game.Start(Load("move 0 0\ndown 0 0\nmove 339 10\nup 339 10\nkey m\ntick 150\ndown 170 200\nup 170 200\n"
+                    "tick 30\n"));
     game.Ticks(190);
     game.session.Key('s');
     game.Ticks(1);
@@ -428,59 +434,57 @@ TEST(Replay, AMalformedScriptIsRefusedWhole) {
         {"tick 100000\n\n# the end\nkey\n", "line 4: key takes one character"},
     };
     for (const auto& c : table) {
-        ReplayReader replay;
-        EXPECT_EQ(replay.Load(std::make_unique<std::istringstream>(c.script)), c.error);
-        EXPECT_FALSE(replay.Due());
+        std::vector<ReplayStep> steps;
+        std::istringstream in(c.script);
+        EXPECT_EQ(LoadReplay(in, steps), c.error);
     }
 }
 
-// What the window keeps of a replay is the step due: the lines the window
-// has no use for are left out, and the tick lines in a row are one step,
-// however many (a few thousand lines a step, so that none takes long to
-// read).
-TEST(Replay, TheStepsAreReadAsTheyPlayEachRunOfTicksOne) {
+// What the window keeps of a replay: the lines it has no use for are left
+// out, tick lines in a row are one step however many, and a script of more
+// steps than the window keeps is refused, at the step beyond.
+TEST(Replay, RunsOfTicksAreOneStepAndTheStepsAreBounded) {
     std::string many;
-    for (int i = 0; i < 10000; i++) many += "tick 1\n";
+    for (int i = 0; i < 100000; i++) many += "tick 1\n";
     const struct {
         std::string script;
-        std::vector<std::string> steps;  // op and numbers, at their line
+        std::vector<std::string> steps;  // the command of each, at its line
     } table[] = {
         {"tick 2\n# a run\ntick 0\ndump\ntick\nframe x.png\nhash\ntick 3\nkey m\ntick 1\n",
          {"tick 6 @1", "key 109 @9", "tick 1 @10"}},
         {"move 1 2\ntick 0\ndown 3 4\nhash 00000000000000ff\n", {"move 1 2 @1", "down 3 4 @3", "hash 255 @4"}},
-        {many + "up 5 6\n", {"tick 4096 @1", "tick 4096 @4097", "tick 1808 @8193", "up 5 6 @10001"}},
-        {"", {}},
-        {"# nothing but a note\ndump\ntick 0\n", {}},
+        {many + "up 5 6\n", {"tick 100000 @1", "up 5 6 @100001"}},
+        {"tick 2147483647\ntick 1\n", {"tick 2147483647 @1", "tick 1 @2"}},  // a count must fit
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.script.substr(0, 40));
-        ReplayReader replay;
-        ASSERT_EQ(replay.Load(std::make_unique<std::istringstream>(c.script)), "");
         std::vector<std::string> steps;
-        for (; replay.Due(); replay.Next()) {
-            const ReplayStep& s = *replay.Due();
+        for (const ReplayStep& s : Load(c.script)) {
             const std::string at = " @" + std::to_string(s.line);
-            switch (s.op) {
-            case ScriptCommand::Tick: steps.push_back("tick " + std::to_string(s.ticks) + at); break;
-            case ScriptCommand::Key: steps.push_back("key " + std::to_string(s.x) + at); break;
-            case ScriptCommand::CheckHash: steps.push_back("hash " + std::to_string(s.hash) + at); break;
-            default:
-                steps.push_back(std::string(s.op == ScriptCommand::Down ? "down" : s.op == ScriptCommand::Up ? "up" : "move") +
-                                " " + std::to_string(s.x) + " " + std::to_string(s.y) + at);
-            }
+            if (s.op == ScriptCommand::CheckHash) steps.push_back("hash " + std::to_string(s.hash) + at);
+            else if (s.op == ScriptCommand::Tick || s.op == ScriptCommand::Key)
+                steps.push_back(std::string(CommandOf(s.op).word) + " " + std::to_string(s.x) + at);
+            else
+                steps.push_back(std::string(CommandOf(s.op).word) + " " + std::to_string(s.x) + " " +
+                                std::to_string(s.y) + at);
         }
         EXPECT_EQ(steps, c.steps);
-        EXPECT_EQ(replay.Fault(), "");
     }
+
+    std::string keys;
+    for (size_t i = 0; i <= MaxReplaySteps; i++) keys += "key m\n";
+    std::istringstream in("# too long\n" + keys);
+    std::vector<ReplayStep> steps;
+    EXPECT_EQ(LoadReplay(in, steps).rfind("line " + std::to_string(MaxReplaySteps + 2) + ": more than ", 0), 0u);
 }
 
-// A replay with no tick says at once that the game is live, an empty one
-// too; a game with no replay says nothing.
-TEST(Replay, AReplayWithNoTickIsOverAtOnce) {
+// A replay with nothing to play says at once that the game is live, as any
+// replay says at its end; a game with no replay says nothing.
+TEST(Replay, AReplayWithNothingToPlayIsOverAtOnce) {
     for (const char* script : {"", "# only a note\n", "dump\nhash\n", "tick 0\n", "key o\n"}) {
         SCOPED_TRACE(script);
         WindowGame game;
-        game.Play(script);
+        game.Start(Load(script));
         EXPECT_FALSE(game.session.Replaying());
         EXPECT_EQ(game.out.str(), "korvane: the replay is over before its first tick; the game is live\n");
     }
@@ -491,60 +495,41 @@ TEST(Replay, AReplayWithNoTickIsOverAtOnce) {
     EXPECT_EQ(game.out.str(), "");
 }
 
-// A long run of events between two ticks can be played in parts: the tick
-// waits until all are played, and the replay is over once the last of them
-// is, whether it comes before or after a tick.
-TEST(Replay, EventsCanBePlayedInPartsTheTickAfterThem) {
-    std::string drags;
-    for (int i = 0; i < 10; i++) drags += "down 2 3\nmove 335 15\nup 335 15\n";
-    WindowGame game;
-    ASSERT_EQ(game.replay.Load(std::make_unique<std::istringstream>("key o\n" + drags + "tick\n" + drags)), "");
-    GameSession& d = game.session;
-    d.Start(&game.replay, nullptr, game.out, game.err, 0);  // nothing played yet
-    const World& w = d.State().world;
-    int parts = 0;
-    for (; d.Behind(); parts++) d.CatchUp(8);
-    EXPECT_EQ(parts, 4);
-    EXPECT_TRUE(w.TurnClockwise[0]);
-    EXPECT_TRUE(d.Replaying());
-    d.Tick(5);  // the tick, then only 5 of the 30 events after it
-    EXPECT_TRUE(d.Behind());
-    d.Shown();
-    EXPECT_EQ(game.out.str(), "") << "not over while events are still to come";
-    d.CatchUp(100);
-    EXPECT_FALSE(d.Replaying());
-    d.Shown();
-    EXPECT_EQ(game.out.str(), "korvane: the replay is over after tick 1; the game is live\n");
-    EXPECT_TRUE(w.Selected[0]) << "the drags after the tick";
-}
-
-// A file that changes between its check and its play ends the replay at
-// the first line that no longer reads, with the runner's message; the game
-// goes on live. A hash checked again after an event is the new one.
-TEST(Replay, AFileChangedSinceItsCheckEndsTheReplayThere) {
+// A hash checked many times over between two events is worked out once;
+// one checked after an event is the new one.
+TEST(Replay, AHashCheckedAgainAfterAnEventIsTheNewOne) {
     std::ostringstream truth, err;
     std::istringstream in("tick\nhash\nkey o\nhash\n");
     ASSERT_EQ(RunScript(in, truth, err), 0);
     const std::string h1 = truth.str().substr(5, 16), h2 = truth.str().substr(27, 16);
     ASSERT_NE(h1, h2);
-    Scratch scratch;
-    const fs::path file = scratch.dir / "replay.txt";
-    // Past what the reading holds ahead of the play: notes make it far.
-    std::string notes;
-    for (int i = 0; i < 10000; i++) notes += "# a note\n";
-    const std::string start = "tick\nhash " + h1 + "\n" + notes + "key o\nhash " + h2 + "\ntick 5\n";
-    WriteAll(file, start + "key s\n");
     WindowGame game;
-    ASSERT_EQ(game.replay.Load(std::make_unique<std::ifstream>(file, std::ios::binary)), "");
-    WriteAll(file, start + "key\n");
-    game.Begin(&game.replay);
-    game.Ticks(5);
-    EXPECT_TRUE(game.session.Replaying());
+    game.Start(Load("tick\nhash " + h1 + "\nhash " + h1 + "\nkey o\nhash " + h2 + "\nhash " + h1 + "\ntick\n"));
     game.Ticks(1);
-    EXPECT_FALSE(game.session.Replaying());
-    EXPECT_EQ(game.err.str(), "line 10006: key takes one character\n");
-    game.session.Shown();
-    EXPECT_EQ(game.out.str(), "korvane: the replay is over after tick 6; the game is live\n");
+    EXPECT_EQ(game.err.str(), "line 6: the game's hash is " + h2 + ", the script expects " + h1 + "\n");
+}
+
+// A replay's long run of events stops where it stands once the host says
+// the game is to end; what it played is recorded, and the recording closed
+// there holds in the runner.
+TEST(Replay, ALongRunStopsWhenTheGameIsToEnd) {
+    std::string drags;
+    for (int i = 0; i < 20000; i++) drags += "down 2 3\nmove " + std::to_string(i % 300) + " 15\nup 335 15\n";
+    Scratch scratch;
+    WindowGame game;
+    ASSERT_EQ(game.recorder.Create((scratch.dir / "ended.txt").string(), "1", 0), "");
+    int asked = 0;
+    game.session.EndWhen([&] { return ++asked == 3; });
+    game.Start(Load("key o\n" + drags + "tick 5\n"));
+    EXPECT_EQ(asked, 3) << "asked every few thousand steps, and no more once it said yes";
+    game.Ticks(2);  // nothing more plays
+    game.session.Close();
+    const std::string text = ReadAll(scratch.dir / "ended.txt");
+    const size_t events = size_t(std::count(text.begin(), text.end(), '\n')) - 3;  // the header, the hash
+    EXPECT_GT(events, 4096u);
+    EXPECT_LT(events, 60001u);
+    EXPECT_EQ(TicksIn(text), 0);
+    EXPECT_EQ(PlayWithRunner(text).status, 0) << PlayWithRunner(text).err;
 }
 
 // ---- The committed recordings ---------------------------------------------

@@ -1,27 +1,25 @@
 // The files of a game in the window, made ready before the window opens: the
-// replay opened and checked whole, then the recording created.
+// replay read and checked whole, then the recording created.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/record/Recorder.h"
 #include "app/session/GameSession.h"
 
-// The replay (empty: none) is opened and checked whole into `steps`
-// (refused with exit status 2, after the runner's message), then the
-// recording (empty: none) created (refused with exit status 1). nullopt:
-// the window may open. Messages go to err, one line each. A replay that is
-// a file is read again as it plays; one that is not (a pipe) can be read
-// but once, so it is read whole now, and refused past MaxPipedReplay bytes.
-// goOn is asked as a long replay is read; when it says no, the reading
-// stops and the status is 0: the game ends before it began.
+// The replay (empty: none) is read and checked whole into `steps` (refused
+// with exit status 2, after the runner's message), then the recording
+// (empty: none) created (refused with exit status 1). nullopt: the window
+// may open. Messages go to err, one line each. goOn is asked as a long
+// replay is read; when it says no, the reading stops and the status is 0:
+// the game ends before it began.
 std::optional<int> PrepareGame(const std::string& record, const std::string& replay, Recorder& recorder,
-                               ReplayReader& steps, std::ostream& err, const std::function<bool()>& goOn = nullptr);
-constexpr size_t MaxPipedReplay = size_t(32) << 20;
+                               std::vector<ReplayStep>& steps, std::ostream& err,
+                               const std::function<bool()>& goOn = nullptr);
 
 // A recording made for a game whose window then never opened is removed
 // again, unless played is set before the guard goes.

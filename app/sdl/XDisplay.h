@@ -1,7 +1,8 @@
 // What the window host does on the X connection itself, past SDL: the game's
 // own words when the connection is lost, errors about windows that have gone
-// forgiven, and keymap changes and configure notices taken at most once a
-// tick however fast they come.
+// forgiven, keymap changes and configure notices taken at most once a tick
+// however fast they come, the caption in the old title property, and the
+// way out of a maximized or fullscreen state.
 #pragma once
 
 struct SDL_Window;
@@ -48,3 +49,13 @@ void HoldConfigureNotices(void* display);
 // the last call (so that SDL reloads the keymap once); nothing when there
 // was none (false). Called at every tick.
 bool ReleaseHeldNotices(void* display);
+
+// Sets the old title property, WM_NAME, to `caption` (UTF-8) as compound
+// text, which every window manager reads right; SDL labels the UTF-8 bytes
+// as Latin-1 there. The newer _NET_WM_NAME SDL sets right itself.
+void SetOldTitle(SDL_Window* window, const char* caption);
+
+// Where the window manager has the window maximized (in either direction) or
+// fullscreen, asks it to leave those states, as a window manager refuses
+// another size to a window in them. True when it asked.
+bool LeaveMaximized(SDL_Window* window);

@@ -1,69 +1,74 @@
 #include "app/session/GameSession.h"
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
 
+#include "app/session/ReplayControl.h"
 #include "view/MapView.h"
+
+std::string LoadReplay(std::istream& in, std::vector<ReplayStep>& steps, const std::function<bool()>& goOn) {
+    steps.clear();
+    ScriptCommand c;
+    std::string error;
+    for (long n = 1; ReadCommand(in, c, error); n++) {
+        if (!error.empty()) return "line " + std::to_string(n) + ": " + error;
+        if (goOn && n % 4096 == 0 && !goOn()) return "";
+        if (c.op == ScriptCommand::Nothing || (c.op == ScriptCommand::Tick && c.x == 0)) continue;
+        const CommandReach reach = CommandOf(c.op).reach;
+        if (reach != CommandReach::Tick && reach != CommandReach::Event && reach != CommandReach::Checks) continue;
+        // A run of tick lines (a script need not write one line a run, as a
+        // recording does) is one step, as long as its count fits.
+        if (c.op == ScriptCommand::Tick && !steps.empty() && steps.back().op == ScriptCommand::Tick &&
+            steps.back().x <= INT32_MAX - c.x) {
+            steps.back().x += c.x;
+            continue;
+        }
+        if (steps.size() == MaxReplaySteps)
+            return "line " + std::to_string(n) + ": more than " + std::to_string(MaxReplaySteps) +
+                   " steps (events, hash checks, runs of ticks), more than the window keeps of a replay; "
+                   "korvane-headless plays it";
+        steps.push_back({c.op, c.x, c.y, c.hash, n});
+    }
+    if (in.bad()) return "cannot read the script";
+    return "";
+}
 
 GameSession::GameSession(ClientArea& client) : form_(client) {}
 
 GameSession::GameSession(ClientArea& client, const PictureAssets& assets) : form_(client, assets) {}
 
+GameSession::~GameSession() = default;
+
 void GameSession::Create() { form_.FormCreate(); }
 
-void GameSession::Start(ReplayReader* replay, Recording* recording, std::ostream& out, std::ostream& err,
-                        int64_t steps) {
-    replay_ = replay;
+void GameSession::Start(std::optional<std::vector<ReplayStep>> replay, Recording* recording, std::ostream& out,
+                        std::ostream& err) {
     recording_ = recording;
-    out_ = &out;
-    err_ = &err;
-    CatchUp(steps);
+    if (!replay) return;
+    replay_ = std::make_unique<ReplayControl>(*this, std::move(*replay), recording, out, err);
+    replay_->Start();
 }
 
-void GameSession::CatchUp(int64_t steps) {
-    for (; steps > 0 && Behind(); steps--) {
-        const ReplayStep& s = *replay_->Due();
-        if (s.op == ScriptCommand::CheckHash) {
-            if (!hashKnown_) hash_ = StateHash(form_.State), hashKnown_ = true;
-            if (hash_ != s.hash) *err_ << "line " << s.line << ": " << HashMismatch(hash_, s.hash) << '\n';
-        } else {
-            Event({.op = s.op, .x = s.x, .y = s.y});
-        }
-        replay_->Next();
-    }
-    Over();
+bool GameSession::Replaying() const { return replay_ && replay_->Replaying(); }
+
+int32_t GameSession::PeriodMs() const { return replay_ ? replay_->PeriodMs() : ReplaySpeeds[NormalSpeed].PeriodMs; }
+
+void GameSession::Tick() {
+    if (Replaying()) replay_->Timer();
+    else TickOnce();
 }
 
-void GameSession::Tick(int64_t steps) {
-    CatchUp(INT64_MAX);
-    const bool replaying = Replaying();
-    ticks_++;
-    hashKnown_ = false;
+void GameSession::TickOnce() {
     if (form_.world.Running) {
         form_.SimulateTick();  // Picture() paints it: the painting is the tick's last phase
         painted_ = Painted::FromTheWorld;
     }
     if (recording_) recording_->Tick(form_.State);
-    // Once caught up, the step due is a tick, so each timer event runs
-    // exactly one, then what follows it.
-    if (replaying && ++ticked_ == replay_->Due()->ticks) replay_->Next(), ticked_ = 0;
-    CatchUp(steps);
-}
-
-// Once the replay has come to its end: told once, before the first tick at
-// once, else once the picture of the last tick is shown.
-void GameSession::Over() {
-    if (!replay_ || told_ || Replaying()) return;
-    told_ = true;
-    if (!replay_->Fault().empty()) *err_ << replay_->Fault() << '\n';
-    if (ticks_ == 0) *out_ << "korvane: the replay is over before its first tick; the game is live" << std::endl;
-    else justOver_ = true;
 }
 
 void GameSession::Shown() {
-    if (!justOver_) return;
-    justOver_ = false;
-    *out_ << "korvane: the replay is over after tick " << ticks_ << "; the game is live" << std::endl;
+    if (replay_) replay_->Shown();
 }
 
 void GameSession::MouseDown(int32_t x, int32_t y) {
@@ -79,20 +84,25 @@ void GameSession::Key(char c) {
     if (!Replaying()) Event({.op = ScriptCommand::Key, .x = static_cast<unsigned char>(c)});
 }
 
-void GameSession::Event(const ScriptCommand& e) {
-    hashKnown_ = false;
+void GameSession::Event(const ScriptCommand& e) { Send(e, true); }
+
+void GameSession::Send(const ScriptCommand& e, bool record) {
     if (painted_ == Painted::FromTheWorld) {
         copy_ = form_.world;
         painted_ = Painted::FromTheCopy;
     }
+    if (!HandEvent(form_, e)) return;  // no event
+    if (record && recording_) recording_->Event(e);
+}
+
+bool HandEvent(TForm1& form, const ScriptCommand& e) {
     switch (e.op) {
-    case ScriptCommand::Down: form_.Image1MouseDown(e.x, e.y); break;
-    case ScriptCommand::Move: form_.Image1MouseMove(e.x, e.y); break;
-    case ScriptCommand::Up: form_.Image1MouseUp(e.x, e.y); break;
-    case ScriptCommand::Key: form_.FormKeyPress(char(e.x)); break;
-    default: return;  // no event
+    case ScriptCommand::Down: form.Image1MouseDown(e.x, e.y); return true;
+    case ScriptCommand::Move: form.Image1MouseMove(e.x, e.y); return true;
+    case ScriptCommand::Up: form.Image1MouseUp(e.x, e.y); return true;
+    case ScriptCommand::Key: form.FormKeyPress(char(e.x)); return true;
+    default: return false;
     }
-    if (recording_) recording_->Event(e);
 }
 
 void GameSession::Close() {
@@ -108,6 +118,11 @@ const Canvas& GameSession::Picture() {
 
 void GameSession::Restore(const GameState& state) {
     form_.State = state;
-    hashKnown_ = false;
     painted_ = Painted::FromTheWorld;
+}
+
+void GameSession::PaintNothing() {
+    form_.Image1.SetBrushColor({0, 0, 0});
+    form_.Image1.FillRect(0, 0, Canvas::Width, Canvas::Height);
+    painted_ = Painted::Yes;
 }

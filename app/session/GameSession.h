@@ -6,14 +6,42 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/script/ScriptFormat.h"
 #include "app/session/GameState.h"
 #include "app/session/Recording.h"
-#include "app/session/ReplayReader.h"
 #include "app/session/UnitKorvane.h"
+
+// A command of a script the window plays: a run of ticks, a mouse or key
+// event, or a hash check. The runner's outputs (dump, frame, hash) have no
+// place in the window and are left out.
+struct ReplayStep {
+    ScriptCommand::Op op;
+    int32_t x, y;   // as in ScriptCommand
+    uint64_t hash;  // CheckHash
+    long line;      // in the script, for the messages
+};
+
+// Reads the whole script and checks every line before anything plays; tick
+// lines in a row make one step. Returns an empty string, or the runner's
+// "line N: ..." message, also for the step beyond MaxReplaySteps (the window
+// keeps every step, to seek in them; the runner plays a script of any
+// length). goOn is asked every few thousand lines; when it says no, the
+// reading stops there.
+std::string LoadReplay(std::istream& in, std::vector<ReplayStep>& steps, const std::function<bool()>& goOn = nullptr);
+inline constexpr size_t MaxReplaySteps = 1'000'000;
+
+// Hands a mouse or key command to the main window as the window would;
+// false, doing nothing, for any other command.
+bool HandEvent(TForm1& form, const ScriptCommand& event);
+
+class ReplayControl;
 
 class GameSession {
 public:
@@ -21,29 +49,26 @@ public:
     // shared ones (see TForm1); its World all zeros until Create.
     explicit GameSession(ClientArea& client);
     GameSession(ClientArea& client, const PictureAssets& assets);
+    ~GameSession();
 
     // The game at its opening (FormCreate).
     void Create();
     // Once, after Create and before the first tick: the replay to play
-    // first (null: none; played from where it stands), what it has before
-    // its first tick played at once, or at most `steps` of it (out hears
-    // when it is over, err of hash checks that fail and of a replay cut
-    // short), and the recording that hears of every tick and event from now
-    // (null: none).
-    void Start(ReplayReader* replay, Recording* recording, std::ostream& out, std::ostream& err,
-               int64_t steps = INT64_MAX);
+    // first, what it has before its first tick played at once (out hears
+    // when it is over or taken over, err of hash checks that fail), and the
+    // recording that hears of every tick and event from now (null: none).
+    // No replay (nullopt) is no replay; an empty one is over at once.
+    void Start(std::optional<std::vector<ReplayStep>> replay, Recording* recording, std::ostream& out,
+               std::ostream& err);
+    // Asked every few thousand steps of a replay's long runs (the events
+    // between two ticks, a seek through many ticks): once it says yes, the
+    // game is about to end, and the replay stops where it stands, its
+    // events so far recorded, so that the host can close the game at once.
+    void EndWhen(std::function<bool()> asked) { endWhen_ = std::move(asked); }
 
-    // A replay's events before its next tick that are still to play. A host
-    // that must stay responsive plays them in parts, its own events and
-    // signals looked at in between, and holds the next timer event back
-    // until they are done (the replay then runs late, never out of order).
-    bool Behind() const { return Replaying() && replay_->Due()->op != ScriptCommand::Tick; }
-    // Plays at most `steps` of them.
-    void CatchUp(int64_t steps);
-    // One timer event: a tick of the replay while it plays (after what is
-    // still behind), else of the game; then at most `steps` of the replay's
-    // events that follow it.
-    void Tick(int64_t steps = INT64_MAX);
+    // One timer event: the ticks of the replay's period while it plays,
+    // else a tick of the game.
+    void Tick();
     // The picture of the last tick is on the screen: when that was the
     // replay's last tick, out hears so now, so that whoever watches for it
     // finds that very picture.
@@ -65,8 +90,13 @@ public:
     // surface as it was made.
     const Canvas& Picture();
 
-    bool Replaying() const { return replay_ && replay_->Due(); }
-    int64_t Ticks() const { return ticks_; }
+    bool Replaying() const;
+    // The replay while it plays, for the host's keys and what it shows of
+    // it (see ReplayControl); null once it is over, or without one.
+    ReplayControl* Replay() { return Replaying() ? replay_.get() : nullptr; }
+    // How long the host waits from one timer event to the next: the game's
+    // 50 ms, or a replay's period at its speed.
+    int32_t PeriodMs() const;
     const GameState& State() const { return form_.State; }
     // Puts the game in a state, as if a tick had left it there: the picture
     // is then that of this state.
@@ -74,21 +104,23 @@ public:
     TForm1& Form() { return form_; }
 
 private:
-    void Over();
+    // The replay drives the game through the session's own tick and events,
+    // and sets what the picture is after it jumps.
+    friend class ReplayControl;
+    // A tick of the game, recorded.
+    void TickOnce();
+    // An event to the main window, recorded when `record`.
+    void Send(const ScriptCommand& event, bool record);
+    // The picture is that of the World as it stands, as if a tick had just
+    // left it; or, before the first tick, the surface as new (black).
+    void PaintTheWorld() { painted_ = Painted::FromTheWorld; }
+    void PaintNothing();
+    bool EndAsked() const { return endWhen_ && endWhen_(); }
 
     TForm1 form_;
     Recording* recording_ = nullptr;
-    ReplayReader* replay_ = nullptr;
-    int64_t ticked_ = 0;     // ticks of the step due already run, when it is a tick
-    int64_t ticks_ = 0;      // timer events handed on
-    bool justOver_ = false;  // the replay's end came with the last timer event
-    bool told_ = false;      // that the replay is over
-    // The hash of the game as it stands, while no tick or event has changed
-    // it since: a script may check it many times over.
-    bool hashKnown_ = false;
-    uint64_t hash_ = 0;
-    std::ostream* out_ = nullptr;
-    std::ostream* err_ = nullptr;
+    std::unique_ptr<ReplayControl> replay_;  // none without a replay
+    std::function<bool()> endWhen_;
 
     // What the surface shows against what Picture() must give. A tick leaves
     // its picture to paint, from the World itself while no event came after

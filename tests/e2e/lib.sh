@@ -3,12 +3,12 @@
 # ended by the trap when it leaves, however it leaves.
 #
 # There is no window manager on the server unless a test starts one
-# (start_wm: openbox, for what only shows under a real one). The game's own
-# part needs none:
-# the caption and the protocols are properties on its window, a client's
-# resize reaches the window directly, the pointer gives the focus, and the
-# close a window manager would send is sent here by korvane-wm-close, the same
-# WM_DELETE_WINDOW client message.
+# (start_wm). The game's own part needs none: the caption and the protocols
+# are properties on its window, a client's resize reaches the window directly,
+# the pointer gives the focus, and the close a window manager would send is
+# sent here by korvane-wm-close, the same WM_DELETE_WINDOW client message.
+# What a window manager adds (a frame, a work area, maximizing) is tested
+# under openbox.
 #
 # The tests are told where the programs are by the environment:
 #   KORVANE           the game
@@ -88,16 +88,28 @@ start_x() {
     fail "Xvfb did not start"
 }
 
-# Starts openbox on the server of start_x, with its own settings (none of
-# the user's), and waits until it manages the screen.
+# Starts openbox on the server start_x started, with its stock settings (none
+# of the user's), and waits until it manages the screen.
 start_wm() {
     need openbox xprop
-    mkdir -p "$WORK/wm"
-    XDG_CONFIG_HOME="$WORK/wm" XDG_CACHE_HOME="$WORK/wm" XDG_DATA_HOME="$WORK/wm" \
-        openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+    mkdir -p "$WORK/config"
+    XDG_CONFIG_HOME="$WORK/config" openbox --sm-disable >"$WORK/wm.log" 2>&1 &
     WM_PID=$!
-    wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 10 ||
-        fail "openbox did not start: $(cat "$WORK/wm.log")"
+    wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && xprop -root _NET_WORKAREA | grep -q =' 10 ||
+        { cat "$WORK/wm.log" >&2; fail "openbox did not start"; }
+}
+
+# "X Y W H" of the work area the window manager gives the windows.
+work_area() {
+    xprop -root _NET_WORKAREA | awk -F'[=,]' '{print $2 + 0, $3 + 0, $4 + 0, $5 + 0}'
+}
+
+# "LEFT RIGHT TOP BOTTOM" of the frame the window manager put around the
+# window (0 0 0 0 without one).
+frame_extents() {
+    local e
+    e=$(xprop -id "$WID" _NET_FRAME_EXTENTS 2>/dev/null | awk -F'[=,]' 'NF == 5 {print $2 + 0, $3 + 0, $4 + 0, $5 + 0}')
+    echo "${e:-0 0 0 0}"
 }
 
 # Starts the game with the arguments given and waits for its window to be

@@ -12,7 +12,7 @@
 #   KORVANE_STORM_SECONDS=S makes each storm S seconds long (default 5).
 . "$(dirname "$0")/lib.sh"
 need xdotool xwininfo
-start_x
+start_x 1600x1200  # room for the window at scale 2
 secs=${KORVANE_STORM_SECONDS:-5}
 
 alive() {
