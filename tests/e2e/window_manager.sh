@@ -20,20 +20,21 @@ alive() {
         fail "$1: the game died: $(cat "$WORK/game.err")"
 }
 
-# resizes RATE: a storm of $secs seconds at RATE resizes a second.
+# resizes RATE: a storm of $secs seconds at RATE resizes a second, from one
+# xdotool that sleeps between them; SENT is how many, RATE_HAD the rate it
+# kept.
 resizes() {
-    local rate=$1 i=0 start now due
+    local rate=$1 i start took
+    for ((i = 0; i < secs * rate; i++)); do
+        echo "windowsize $WID $((60 + i * 37 % 420)) $((60 + i * 53 % 300))"
+        echo "sleep $(awk "BEGIN {print 1 / $rate}")"
+    done >"$WORK/storm.xdo"
     start=$(date +%s%N)
-    while :; do
-        now=$(date +%s%N)
-        [ $((now - start)) -lt $((secs * 1000000000)) ] || break
-        due=$((start + i * 1000000000 / rate))
-        [ "$now" -lt "$due" ] && sleep "0.$(printf '%09d' $((due - now)))"
-        xdotool windowsize "$WID" $((60 + i * 37 % 420)) $((60 + i * 53 % 300)) 2>/dev/null
-        i=$((i + 1))
-        alive "$rate resizes a second"
-    done
-    SENT=$i
+    xdotool - <"$WORK/storm.xdo" >/dev/null 2>&1
+    took=$(( ($(date +%s%N) - start) / 1000000 ))
+    alive "$rate resizes a second"
+    SENT=$((secs * rate))
+    RATE_HAD=$(awk "BEGIN {printf \"%.0f\", $SENT * 1000 / $took}")
 }
 
 # The game ends as asked, and the window of the moment was the 530 x 340 it
@@ -50,14 +51,14 @@ finish() {
 
 start_game
 resizes 60
-finish "no window manager, $SENT resizes in $secs s at 60 a second"
+finish "no window manager, $SENT resizes at 60 a second ($RATE_HAD kept)"
 
 start_wm
 for args in "30 1" "60 1" "30 2"; do
     set -- $args
     start_game --scale "$2"
     resizes "$1"
-    finish "openbox, scale $2: $SENT resizes in $secs s at $1 a second" "$2"
+    finish "openbox, scale $2: $SENT resizes at $1 a second ($RATE_HAD kept)" "$2"
 done
 
 start_game
