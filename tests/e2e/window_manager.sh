@@ -6,10 +6,11 @@
 #   window system gives the window a new surface for each; whatever the
 #   game sends of its picture must lie inside the surface of the moment);
 #   first without a window manager, then under openbox, at scale 1 and 2;
-# - the window unmapped and mapped again as fast as xdotool can (openbox
-#   takes its frame away each time; requests about a frame that has just
+# - the window unmapped and mapped again every 2 ms (openbox frames it and
+#   takes the frame away each time; requests about a frame that has just
 #   gone fail, and must not end the game).
-#   KORVANE_STORM_SECONDS=S makes each storm S seconds long (default 5).
+#   KORVANE_STORM_SECONDS=S makes each storm S seconds long (default 5; the
+#   unmaps take about twice as long).
 . "$(dirname "$0")/lib.sh"
 need xdotool xwininfo
 start_x 1600x1200  # room for the window at scale 2
@@ -62,13 +63,17 @@ for args in "30 1" "60 1" "30 2"; do
 done
 
 start_game
-start=$(date +%s)
-n=0
-while [ $(($(date +%s) - start)) -lt "$secs" ]; do
-    xdotool windowunmap "$WID" windowmap "$WID" 2>/dev/null
-    n=$((n + 1))
-    alive "unmapped and mapped $n times"
-done
+# From one xdotool, a few milliseconds apart: time enough for openbox to
+# frame the window each time, and for the game to hear of the frame.
+for ((i = 0; i < 400 * secs; i++)); do
+    echo "windowunmap $WID"; echo "sleep 0.002"; echo "windowmap $WID"; echo "sleep 0.002"
+done >"$WORK/maps.xdo"
+start=$(date +%s%N)
+timeout "$((secs * 3 + 5))" xdotool - <"$WORK/maps.xdo" >/dev/null 2>&1
+took=$(( ($(date +%s%N) - start) / 1000000 ))
+n=$((400 * secs))
+alive "unmapped and mapped $n times"
+xdotool windowmap "$WID" 2>/dev/null
 xdotool windowsize "$WID" 400 300
-finish "openbox: $n times unmapped and mapped in $secs s"
+finish "openbox: $n times unmapped and mapped in $took ms"
 echo "ok"
