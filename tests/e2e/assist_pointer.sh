@@ -39,11 +39,17 @@ is "a move armed, back over the map" "$cross"
 # a second, under the fog too; then gone.
 xdotool click 1
 is "the move given" "$plain"
-marked() { shot mark; [ "$(pixels mark 169,129 170,130)" = "$(printf 'ffffff\nffffff')" ]; }
+# Each look holds the game still, so that a slow screenshot costs the mark at
+# most the one tick that the held-up timer events merge into.
+look() {
+    kill -STOP "$GAME_PID"
+    shot "$1"
+    kill -CONT "$GAME_PID"
+}
+marked() { look mark; [ "$(pixels mark 169,129 170,130)" = "$(printf 'ffffff\nffffff')" ]; }
+unmarked() { look after; [ "$(pixels after 169,129)" != ffffff ]; }
 wait_for marked 2 || fail "no mark on the cell ordered"
-sleep 1
-shot after
-[ "$(pixels after 169,129)" != ffffff ] || fail "the mark is still there a second later"
+wait_for unmarked 5 || fail "the mark is still there 5 s later"
 
 xdotool key a
 is "an attack armed" "$hand"
