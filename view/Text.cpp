@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 std::unique_ptr<Font> FontFromTable(const GlyphTable& table, std::string_view name, int32_t points) {
     auto font = std::make_unique<Font>();
@@ -46,25 +47,40 @@ const Font* FontCache::Find(std::string_view name, int32_t points) {
 
 namespace {
 
-// The three channels of a pixel 0x00RRGGBB in three 16-bit lanes of a word,
-// 0x00RR00GG00BB, and back: the blend's products of two bytes fit a lane.
-inline uint64_t Lanes(uint32_t p) {
-    return uint64_t(p & 0xff) | uint64_t(p & 0xff00) << 8 | uint64_t(p & 0xff0000) << 16;
-}
-inline uint32_t Pixel(uint64_t lanes) {
-    return uint32_t(lanes & 0xff) | uint32_t(lanes >> 8 & 0xff00) | uint32_t(lanes >> 16 & 0xff0000);
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a pixel 0x00RRGGBB lies in memory as B, G, R, 0");
+
+// Two pixels as their eight bytes in memory (B, G, R, 0 each), and the same
+// widened to 16-bit lanes, where the blend's products of two bytes fit.
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint16_t Lanes8 __attribute__((vector_size(16)));
+typedef uint32_t Words2 __attribute__((vector_size(8)));
+
+// (c k + p (255 - k) + 127) / 255 in every lane at once. A lane's sum x stays
+// below 65535, where (x + 1 + x / 256) / 256 is x / 255 exactly. A coverage
+// of 0 gives p and one of 255 gives c, so no pixel needs a test.
+inline Lanes8 Blend(Lanes8 c, Lanes8 k, Lanes8 p) {
+    const Lanes8 x = c * k + p * (255 - k) + 127;
+    return (x + 1 + (x >> 8)) >> 8;
 }
 
-constexpr uint64_t LaneBytes = 0x00ff00ff00ffull;
-constexpr uint64_t LaneOnes = 0x000100010001ull;
+// The pixels p[0], p[1] under the coverages k0, k1.
+inline void BlendTwo(uint32_t* p, uint32_t k0, uint32_t k1, Lanes8 colour) {
+    Bytes8 below, cover;
+    std::memcpy(&below, p, 8);
+    Words2 k = {k0, k1};
+    k |= k << 8;
+    k |= k << 16;  // each coverage in every byte of its pixel
+    std::memcpy(&cover, &k, 8);
+    const Bytes8 out = __builtin_convertvector(
+        Blend(colour, __builtin_convertvector(cover, Lanes8), __builtin_convertvector(below, Lanes8)), Bytes8);
+    std::memcpy(p, &out, 8);
+}
 
-// (c k + p (255 - k) + 127) / 255 in each lane at once. A lane's sum x stays
-// below 65535, where (x + 1 + x / 256) / 256 is x / 255 exactly, and no step
-// carries into the next lane.
-inline uint32_t Blend(uint64_t colour, uint32_t k, uint32_t p) {
-    uint64_t x = colour * k + Lanes(p) * (255 - k) + 127 * LaneOnes;
-    x = (x + LaneOnes + (x >> 8 & LaneBytes)) >> 8 & LaneBytes;
-    return Pixel(x);
+// One pixel as the lanes blend it.
+inline void BlendOne(uint32_t* p, uint32_t k, Lanes8 colour) {
+    uint32_t two[2] = {*p, 0};
+    BlendTwo(two, k, 0, colour);
+    *p = two[0];
 }
 
 }  // namespace
@@ -73,7 +89,8 @@ void DrawText(const Font& f, uint32_t* pixels, int32_t width, int32_t height, in
               std::string_view text, uint32_t colour) {
     const int64_t baseline = int64_t(y) + f.Ascent;
     int64_t penX = x;
-    const uint64_t lanes = Lanes(colour);
+    Lanes8 lanes;
+    for (int i = 0; i < 8; i++) lanes[i] = uint16_t(colour >> (8 * (i % 4)) & 0xff);
     for (unsigned char ch : text) {
         const Glyph* g = f.Find(ch);
         if (!g) continue;
@@ -87,11 +104,9 @@ void DrawText(const Font& f, uint32_t* pixels, int32_t width, int32_t height, in
             const int64_t from = std::max<int64_t>(c0, ink[2 * r]), to = std::min<int64_t>(c1, ink[2 * r + 1]);
             const uint8_t* a = cov + r * g->Width + from;
             uint32_t* p = pixels + size_t(top + r) * size_t(width) + size_t(left + from);
-            for (int64_t i = 0; i < to - from; i++) {
-                const uint32_t k = a[i];
-                if (k == 0) continue;
-                p[i] = k == 255 ? colour : Blend(lanes, k, p[i]);  // full coverage gives the colour
-            }
+            int64_t i = 0;
+            for (; i + 2 <= to - from; i += 2) BlendTwo(p + i, a[i], a[i + 1], lanes);
+            for (; i < to - from; i++) BlendOne(p + i, a[i], lanes);
         }
         penX += g->Advance;
     }
