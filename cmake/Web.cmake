@@ -19,7 +19,7 @@ target_link_libraries(korvane-page PRIVATE app)
 set_target_properties(korvane-page PROPERTIES OUTPUT_NAME korvane RUNTIME_OUTPUT_DIRECTORY ${site})
 target_link_options(korvane-page PRIVATE ${KORVANE_WASM_FLAGS}
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=Korvane -sFILESYSTEM=0
-  -sEXPORTED_RUNTIME_METHODS=[] --no-entry)
+  -sEXPORTED_FUNCTIONS=_malloc,_free --no-entry)
 
 set(KORVANE_SITE_FILES index.html page.js page.css)
 set(site_copies)

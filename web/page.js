@@ -1,0 +1,253 @@
+// The page's host: the browser's clock, mouse and keys turned into the
+// game's calls, and its picture put on the canvas. Everything the game does
+// is in the WebAssembly module (korvane.js, korvane.wasm); this file only
+// drives it, as the window's main loop does on the desktop.
+'use strict';
+
+(async function () {
+    const Width = 530, Height = 340, TickMs = 50;
+    const params = new URLSearchParams(location.search);
+    const canvas = document.getElementById('game');
+    const context = canvas.getContext('2d', { alpha: false });
+    const note = document.getElementById('note');
+    const status = document.getElementById('status');
+
+    const M = await Korvane();
+    const encoder = new TextEncoder(), decoder = new TextDecoder();
+    const text = (pointer, length) => decoder.decode(M.HEAPU8.subarray(pointer, pointer + length));
+
+    // ------------------------------------------------------------ the session
+
+    const messages = [];  // what the game said: hashes that parted, the end of a replay
+    function takeMessages() {
+        const length = M._korvane_messages_length();
+        if (length === 0) return;
+        for (const line of text(M._korvane_messages(), length).split('\n')) {
+            if (line === '') continue;
+            messages.push(line);
+            status.textContent = line.replace(/^korvane: /, '');
+        }
+        M._korvane_messages_clear();
+    }
+
+    // A new game from its opening, watching the script given first (null:
+    // none). Returns the script's first bad line, or ''.
+    function newGame(script) {
+        let error = '';
+        if (script === null) {
+            M._korvane_new(0, 0);
+        } else {
+            const bytes = encoder.encode(script);
+            const at = M._malloc(bytes.length + 1);
+            M.HEAPU8.set(bytes, at);
+            const length = M._korvane_new(at, bytes.length);
+            M._free(at);
+            if (length > 0) error = text(M._korvane_error(), length);
+        }
+        messages.length = 0;
+        takeMessages();
+        present();
+        return error;
+    }
+
+    // ------------------------------------------------------------ the picture
+
+    let image = null;
+    function present() {
+        const at = M._korvane_picture();
+        if (!image || image.data.buffer !== M.HEAPU8.buffer || image.at !== at) {
+            image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, Width * Height * 4), Width, Height);
+            image.at = at;
+        }
+        context.putImageData(image, 0, 0);
+    }
+
+    // A whole number of the screen's pixels for each of the game's, whatever
+    // the device's pixel ratio: ?scale=N asks for N CSS pixels a pixel, else
+    // the largest that fits the window.
+    let cssPerPixel = 1;
+    function fit() {
+        const ratio = window.devicePixelRatio || 1;
+        let scale = parseInt(params.get('scale'), 10);
+        if (!(scale >= 1 && scale <= 16)) {
+            const below = document.getElementById('bar').offsetHeight + document.getElementById('help').offsetHeight + 40;
+            scale = Math.max(1, Math.floor(Math.min((innerWidth - 16) / Width, (innerHeight - below) / Height)));
+        }
+        const device = Math.max(1, Math.round(scale * ratio));
+        cssPerPixel = device / ratio;
+        canvas.style.width = (Width * cssPerPixel) + 'px';
+        canvas.style.height = (Height * cssPerPixel) + 'px';
+    }
+    fit();
+    addEventListener('resize', fit);
+
+    // ------------------------------------------------------------ the clock
+
+    // The ticks fall due every 50 ms on deadlines counted from the start;
+    // those that fell due during a stall are merged into one, and the next
+    // comes on the same rhythm, as on the desktop. While the page is hidden
+    // the browser slows its timers to a crawl: the game waits instead, with
+    // a note, and goes on from where it was when the page shows again.
+    const speed = Math.max(1, Math.min(1000, parseInt(params.get('speed'), 10) || 1));
+    let next = 0, timer = 0, ticking = false;
+
+    function tick() {
+        // A replay may be watched faster: so many of its ticks to a tick of the clock.
+        for (let i = 0; i < speed; i++) {
+            if (i > 0 && !M._korvane_replaying()) break;
+            M._korvane_tick();
+        }
+        present();
+        M._korvane_shown();
+        takeMessages();
+        if (!firstShown) {
+            firstShown = true;
+            performance.mark('korvane-first-picture');
+        }
+    }
+    let firstShown = false;
+
+    function loop() {
+        let now = performance.now();
+        if (now >= next) {
+            tick();
+            next += TickMs;
+            now = performance.now();
+            while (next <= now) next += TickMs;
+        }
+        timer = setTimeout(loop, Math.max(0, next - performance.now()));
+    }
+    function run() {
+        if (document.hidden) {
+            note.textContent = 'Paused while the page is hidden';
+            note.hidden = false;
+        }
+        if (ticking || document.hidden) return;
+        ticking = true;
+        next = performance.now() + TickMs;
+        timer = setTimeout(loop, TickMs);
+    }
+    function pause() {
+        ticking = false;
+        clearTimeout(timer);
+    }
+    document.addEventListener('visibilitychange', () => {
+        if (document.hidden) {
+            pause();
+            note.textContent = 'Paused while the page is hidden';
+            note.hidden = false;
+        } else {
+            note.hidden = true;
+            run();
+        }
+    });
+
+    // ------------------------------------------------------------ the mouse and the keys
+
+    // As the window has them: a press counts where it lands on the picture,
+    // and from then on the picture follows the pointer wherever it goes,
+    // until the last button held comes up. Every button counts.
+    let held = 0;
+    const onImage = (x, y) => x >= 0 && x < Width && y >= 0 && y < Height;
+    function toPicture(e) {
+        const box = canvas.getBoundingClientRect();
+        return [Math.floor((e.clientX - box.left) / cssPerPixel), Math.floor((e.clientY - box.top) / cssPerPixel)];
+    }
+    addEventListener('mousedown', (e) => {
+        const [x, y] = toPicture(e);
+        if (held === 0 && !onImage(x, y)) return;
+        e.preventDefault();  // no text selected, no scrolling by the middle button
+        held++;
+        M._korvane_down(x, y);
+    });
+    addEventListener('mousemove', (e) => {
+        const [x, y] = toPicture(e);
+        if (e.buttons === 0) held = 0;  // a release that went elsewhere
+        if (held > 0 || onImage(x, y)) M._korvane_move(x, y);
+    });
+    addEventListener('mouseup', (e) => {
+        if (held === 0) return;
+        held--;
+        const [x, y] = toPicture(e);
+        M._korvane_up(x, y);
+    });
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+    // The characters as typed; the game's keys are plain lower-case letters
+    // and it ignores every other character.
+    addEventListener('keydown', (e) => {
+        if (e.ctrlKey || e.metaKey || e.altKey || e.key.length !== 1) return;
+        const c = e.key.charCodeAt(0);
+        if (c < 0x80) M._korvane_key(c);
+    });
+
+    // ------------------------------------------------------------ replays
+
+    function watch(script, name) {
+        const error = newGame(script);
+        if (error) {
+            status.textContent = name + ': ' + error;
+            newGame(null);
+            return false;
+        }
+        if (M._korvane_replaying()) status.textContent = 'Watching ' + name + '; the game goes on live after it';
+        run();
+        return true;
+    }
+    document.getElementById('file').addEventListener('change', async (e) => {
+        const file = e.target.files[0];
+        if (file) watch(await file.text(), file.name);
+        e.target.value = '';
+    });
+    addEventListener('dragover', (e) => {
+        e.preventDefault();
+        document.body.classList.add('dropping');
+    });
+    addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+    addEventListener('drop', async (e) => {
+        e.preventDefault();
+        document.body.classList.remove('dropping');
+        const file = e.dataTransfer.files[0];
+        if (file) watch(await file.text(), file.name);
+    });
+
+    function recording() {
+        return text(M._korvane_recording(), M._korvane_recording_length());
+    }
+    document.getElementById('download').addEventListener('click', () => {
+        const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([recording()], { type: 'text/plain' }));
+        link.download = 'korvane-' + stamp + '.txt';
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    });
+
+    // For the console: the game's state as the runner tells it.
+    window.korvane = {
+        hash: () => text(M._korvane_hash(), 16),
+        ticks: () => Number(M._korvane_ticks()),
+        replaying: () => M._korvane_replaying() !== 0,
+        recording,
+        messages,
+        // The picture on the canvas, RGBA.
+        picture: () => context.getImageData(0, 0, Width, Height).data,
+    };
+
+    const replay = params.get('replay');
+    if (replay) {
+        try {
+            const answer = await fetch(replay);
+            if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
+            watch(await answer.text(), replay);
+        } catch (error) {
+            status.textContent = replay + ': ' + error.message;
+            newGame(null);
+            run();
+        }
+    } else {
+        newGame(null);
+        run();
+    }
+    performance.mark('korvane-ready');
+})();
