@@ -29,6 +29,7 @@ struct Page {
     TForm1 form{client};
     std::ostringstream messages;  // what the session tells its host: hashes that parted, the replay's end
     std::unique_ptr<GameDriver> game;
+    int64_t ticks = 0;  // timer events handed on
     uint8_t rgba[Canvas::Width * Canvas::Height * 4];
     char hash[17];
 };
@@ -60,14 +61,17 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_new(const char* script, int32_t length) {
 }
 EMSCRIPTEN_KEEPALIVE const char* korvane_error() { return error.c_str(); }
 
-EMSCRIPTEN_KEEPALIVE void korvane_tick() { page->game->Timer(); }
+EMSCRIPTEN_KEEPALIVE void korvane_tick() {
+    page->game->Timer();
+    page->ticks++;
+}
 EMSCRIPTEN_KEEPALIVE void korvane_shown() { page->game->Shown(); }
 EMSCRIPTEN_KEEPALIVE int32_t korvane_replaying() { return page->game->Replaying(); }
 EMSCRIPTEN_KEEPALIVE void korvane_down(int32_t x, int32_t y) { page->game->MouseDown(x, y); }
 EMSCRIPTEN_KEEPALIVE void korvane_move(int32_t x, int32_t y) { page->game->MouseMove(x, y); }
 EMSCRIPTEN_KEEPALIVE void korvane_up(int32_t x, int32_t y) { page->game->MouseUp(x, y); }
 EMSCRIPTEN_KEEPALIVE void korvane_key(int32_t c) { page->game->Key(char(c)); }
-EMSCRIPTEN_KEEPALIVE double korvane_ticks() { return 0; }
+EMSCRIPTEN_KEEPALIVE double korvane_ticks() { return double(page->ticks); }
 
 // The picture as the canvas takes it: R, G, B and an opaque alpha a pixel.
 EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture() {
