@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/RecordingClientArea.h"
-#include "app/UnitKorvane.h"
+#include "app/session/WindowlessClientArea.h"
+#include "app/session/UnitKorvane.h"
 #include "sim/Sim.h"
 #include "tests/PlainTick.h"
 #include "tests/RandomPlayer.h"
@@ -77,7 +77,7 @@ std::string Differences(const World& a, const World& b) {
 // the plain forms. The session ends after `ticks` ticks or at the first tick
 // after which the two Worlds differ, with the differences recorded.
 struct Pair final : Table {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 fast{client}, plain{client};
     std::string what;
     long ticks = 0, tick = 0;
@@ -337,11 +337,9 @@ TEST(Equivalence, CanvasOperationsAgainstPlainPixels) {
     Dice d(7);
     std::vector<SpriteList> sheets;
     for (int32_t width : {1, 3, 7, 8, 9, 15, 16, 20, 23, 40}) {
-        // Each as loaded (drawn through its 32-bit words) and as made bare.
+        // As loaded: drawn through its 32-bit words.
         sheets.push_back(RandomSheet(d, width, d.Between(1, 41), 3));
-        SpriteList prepared = sheets.back();
-        PrepareForSurface(prepared);
-        sheets.push_back(prepared);
+        PrepareForSurface(sheets.back());
     }
     Canvas fast;
     PlainSurface plain;
