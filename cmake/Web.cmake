@@ -13,9 +13,14 @@ set(KORVANE_WASM_FLAGS -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB)
 target_link_options(korvane-headless PRIVATE ${KORVANE_WASM_FLAGS}
   -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 
+# The page's host: its recording kept as text, and the calls its script makes.
+korvane_layer(web
+  SOURCES web/TextRecording.cpp
+  USES session script record)
 set(site ${CMAKE_BINARY_DIR}/site)
 add_executable(korvane-page web/Page.cpp)
-target_link_libraries(korvane-page PRIVATE app)
+target_link_libraries(korvane-page PRIVATE web)
+target_compile_definitions(korvane-page PRIVATE KORVANE_VERSION="${PROJECT_VERSION}")
 set_target_properties(korvane-page PROPERTIES OUTPUT_NAME korvane RUNTIME_OUTPUT_DIRECTORY ${site})
 target_link_options(korvane-page PRIVATE ${KORVANE_WASM_FLAGS}
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=Korvane -sFILESYSTEM=0

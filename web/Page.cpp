@@ -6,76 +6,63 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Replay.h"
-#include "app/Script.h"
-#include "app/UnitKorvane.h"
+#include "app/session/GameSession.h"
+#include "app/session/WindowlessClientArea.h"
+#include "web/TextRecording.h"
 
 namespace {
 
-// The canvas keeps its size; there is no client area to set.
-class PageClientArea final : public ClientArea {
-public:
-    void SetClientHeight(int32_t) override {}
-    void SetClientWidth(int32_t) override {}
-};
-
 struct Page {
-    PageClientArea client;
-    TForm1 form{client};
+    WindowlessClientArea client;  // the canvas keeps its size
+    GameSession session{client};
+    TextRecording recording{KORVANE_VERSION, std::time(nullptr)};
     std::ostringstream messages;  // what the session tells its host: hashes that parted, the replay's end
-    std::unique_ptr<GameDriver> game;
-    int64_t ticks = 0;  // timer events handed on
     uint8_t rgba[Canvas::Width * Canvas::Height * 4];
-    char hash[17];
 };
 std::unique_ptr<Page> page;
-std::string error, messages, recording;
+std::string error, messages, script, hash;
 
 }  // namespace
 
 extern "C" {
 
 // A new game at its opening, which first plays the script of length bytes
-// at script, when there is one. Returns 0, or the length of the message
-// (korvane_error) that says which line of the script is bad; the game is
-// then left unmade.
-EMSCRIPTEN_KEEPALIVE int32_t korvane_new(const char* script, int32_t length) {
+// at script, when there is one; the recording begins anew. Returns 0, or
+// the length of the message (korvane_error) that says which line of the
+// script is bad, and the game is then left as it was.
+EMSCRIPTEN_KEEPALIVE int32_t korvane_new(const char* text, int32_t length) {
     std::vector<ReplayStep> replay;
-    error.clear();
-    if (script) {
-        std::istringstream in(std::string(script, size_t(length)));
+    if (text) {
+        std::istringstream in(std::string(text, size_t(length)));
         error = LoadReplay(in, replay);
         if (!error.empty()) return int32_t(error.size());
     }
     page = std::make_unique<Page>();
-    page->form.LoadAssets();
-    page->form.FormCreate();
-    page->game = std::make_unique<GameDriver>(page->form, nullptr, std::move(replay), page->messages, page->messages);
-    page->game->Start();
+    page->session.Form().LoadAssets();
+    page->session.Create();
+    page->session.Start(std::move(replay), &page->recording, page->messages, page->messages);
     return 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* korvane_error() { return error.c_str(); }
 
-EMSCRIPTEN_KEEPALIVE void korvane_tick() {
-    page->game->Timer();
-    page->ticks++;
-}
-EMSCRIPTEN_KEEPALIVE void korvane_shown() { page->game->Shown(); }
-EMSCRIPTEN_KEEPALIVE int32_t korvane_replaying() { return page->game->Replaying(); }
-EMSCRIPTEN_KEEPALIVE void korvane_down(int32_t x, int32_t y) { page->game->MouseDown(x, y); }
-EMSCRIPTEN_KEEPALIVE void korvane_move(int32_t x, int32_t y) { page->game->MouseMove(x, y); }
-EMSCRIPTEN_KEEPALIVE void korvane_up(int32_t x, int32_t y) { page->game->MouseUp(x, y); }
-EMSCRIPTEN_KEEPALIVE void korvane_key(int32_t c) { page->game->Key(char(c)); }
-EMSCRIPTEN_KEEPALIVE double korvane_ticks() { return double(page->ticks); }
+EMSCRIPTEN_KEEPALIVE void korvane_tick() { page->session.Tick(); }
+EMSCRIPTEN_KEEPALIVE void korvane_shown() { page->session.Shown(); }
+EMSCRIPTEN_KEEPALIVE int32_t korvane_replaying() { return page->session.Replaying(); }
+EMSCRIPTEN_KEEPALIVE double korvane_ticks() { return double(page->session.Ticks()); }
+EMSCRIPTEN_KEEPALIVE void korvane_down(int32_t x, int32_t y) { page->session.MouseDown(x, y); }
+EMSCRIPTEN_KEEPALIVE void korvane_move(int32_t x, int32_t y) { page->session.MouseMove(x, y); }
+EMSCRIPTEN_KEEPALIVE void korvane_up(int32_t x, int32_t y) { page->session.MouseUp(x, y); }
+EMSCRIPTEN_KEEPALIVE void korvane_key(int32_t c) { page->session.Key(char(c)); }
 
 // The picture as the canvas takes it: R, G, B and an opaque alpha a pixel.
 EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture() {
-    const uint32_t* p = page->form.Image1.Pixels();
+    const uint32_t* p = page->session.Picture().Pixels();
     uint32_t* out = reinterpret_cast<uint32_t*>(page->rgba);
     for (int i = 0; i < Canvas::Width * Canvas::Height; i++) {
         const uint32_t v = p[i];  // 0x00RRGGBB to the bytes R G B A in memory
@@ -86,9 +73,8 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture() {
 
 // The game's hash, 16 hexadecimal digits.
 EMSCRIPTEN_KEEPALIVE const char* korvane_hash() {
-    const std::string text = HashText(StateHash(page->form));
-    std::memcpy(page->hash, text.c_str(), 17);
-    return page->hash;
+    hash = HashText(StateHash(page->session.State()));
+    return hash.c_str();
 }
 
 // What the session said since the last clear, one line a message.
@@ -99,8 +85,11 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_messages_length() {
 EMSCRIPTEN_KEEPALIVE const char* korvane_messages() { return messages.c_str(); }
 EMSCRIPTEN_KEEPALIVE void korvane_messages_clear() { page->messages.str(""); }
 
-// The game so far as a script of the runner.
-EMSCRIPTEN_KEEPALIVE int32_t korvane_recording_length() { return int32_t(recording.size()); }
-EMSCRIPTEN_KEEPALIVE const char* korvane_recording() { return recording.c_str(); }
+// The game so far as a script of the runner, ended with its hash.
+EMSCRIPTEN_KEEPALIVE int32_t korvane_recording_length() {
+    script = page->recording.Script(page->session.State());
+    return int32_t(script.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_recording() { return script.c_str(); }
 
 }  // extern "C"

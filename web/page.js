@@ -212,7 +212,8 @@
     });
 
     function recording() {
-        return text(M._korvane_recording(), M._korvane_recording_length());
+        const length = M._korvane_recording_length();  // makes the text that the pointer then shows
+        return text(M._korvane_recording(), length);
     }
     document.getElementById('download').addEventListener('click', () => {
         const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);

@@ -1,0 +1,96 @@
+// The web page's recording, kept as text, against the window's recorder,
+// which writes a file: the same game gives the same script, line for line.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/record/Recorder.h"
+#include "app/session/GameSession.h"
+#include "app/session/WindowlessClientArea.h"
+#include "tests/Fixture.h"
+#include "tests/RandomPlayer.h"
+#include "web/TextRecording.h"
+
+namespace {
+
+// Hands the session's recording to both, but the close to the file only:
+// the page's recording is then what the page would download at that moment.
+class BothRecordings final : public Recording {
+public:
+    BothRecordings(Recorder& file, TextRecording& text) : file_(file), text_(text) {}
+    void Tick(const GameState& s) override { file_.Tick(s), text_.Tick(s); }
+    void Event(const ScriptCommand& e) override { file_.Event(e), text_.Event(e); }
+    void Close(const GameState& s) override { file_.Close(s); }
+
+private:
+    Recorder& file_;
+    TextRecording& text_;
+};
+
+class SessionTable final : public Table {
+public:
+    SessionTable(GameSession& s, int64_t ticks) : s_(s), left_(ticks) {}
+    const World& Look() const override { return s_.State().world; }
+    void Down(int32_t x, int32_t y) override { s_.MouseDown(x, y); }
+    void Move(int32_t x, int32_t y) override { s_.MouseMove(x, y); }
+    void Up(int32_t x, int32_t y) override { s_.MouseUp(x, y); }
+    void Key(char key) override { s_.Key(key); }
+    void Ticks(int32_t n) override {
+        for (; n > 0 && left_ > 0; n--, left_--) s_.Tick();
+    }
+    bool Over() const override { return left_ <= 0; }
+
+private:
+    GameSession& s_;
+    int64_t left_;
+};
+
+// The lines after the header comments.
+std::string Body(const std::string& text) {
+    std::istringstream in(text);
+    std::string body;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("#", 0) != 0) body += line + "\n";
+    return body;
+}
+
+}  // namespace
+
+// Random games, with runs of ticks across the hash lines, drags beyond the
+// picture and keys the script cannot carry: what the page keeps is what the
+// window writes, and its header says where it was made.
+TEST(WebRecording, TheTextIsWhatTheWindowsRecorderWrites) {
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) / ("korvane-web-recording-" + std::to_string(getpid()) + ".txt");
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        std::filesystem::remove(file);
+        std::ostringstream out, err;
+        Recorder recorder(err);
+        ASSERT_EQ(recorder.Create(file.string(), "9.8", 1766092145), "");
+        TextRecording text("9.8", 1766092145);
+        BothRecordings both(recorder, text);
+        WindowlessClientArea client;
+        GameSession session(client, TestAssets());
+        session.Create();
+        session.Start({}, &both, out, err);
+        SessionTable table(session, 1500);
+        Dice dice(seed);
+        RandomPlayer(dice).Play(table);
+        session.Close();
+        EXPECT_EQ(err.str(), "");
+
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream written;
+        written << in.rdbuf();
+        const std::string kept = text.Script(session.State());
+        EXPECT_EQ(kept.rfind("# Trelmo Korvane: a game recorded by the web page of korvane 9.8 on 2025-12-18 21:09:05 UTC\n", 0), 0u);
+        EXPECT_EQ(Body(kept), Body(written.str()));
+        EXPECT_GT(Body(kept).size(), 200u);
+    }
+    std::filesystem::remove(file);
+}
