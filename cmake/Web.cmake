@@ -38,3 +38,13 @@ add_custom_command(OUTPUT ${site}/font-licence.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/font-licence.txt ${site}/font-licence.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/data/font-licence.txt VERBATIM)
 add_custom_target(site ALL DEPENDS ${site_copies} ${site}/font-licence.txt korvane-page)
+
+# The whole-game runner of the benchmarks under node, the same program as the
+# native one, for the ratio of the two (scripts/measure-web.sh).
+add_library(korvane_bench_scenarios STATIC bench/Scenarios.cpp)
+target_include_directories(korvane_bench_scenarios PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(korvane_bench_scenarios PUBLIC session)
+add_executable(korvane-bench-game EXCLUDE_FROM_ALL bench/run_game.cpp)
+target_link_libraries(korvane-bench-game PRIVATE korvane_bench_scenarios)
+target_link_options(korvane-bench-game PRIVATE ${KORVANE_WASM_FLAGS}
+  -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)

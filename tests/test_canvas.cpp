@@ -321,7 +321,8 @@ TEST(Text, TheBlendOfAllChannelsAtOnceIsEachChannelsOwnForEveryValue) {
         for (uint32_t b = 0; b < 256; b++)
             for (uint32_t k = 0; k < 256; k++) pixels[b * 256 + k] = b << 16 | (255 - b) << 8 | (b ^ 0x5a);
         const uint32_t colour = c << 16 | (255 - c) << 8 | (c ^ 0xa5);
-        for (int32_t b = 0; b < 256; b++) DrawText(dot, pixels.data(), 256, 256, 0, b, ".", colour);
+        const int32_t clip[4] = {0, 0, 256, 256};
+        for (int32_t b = 0; b < 256; b++) DrawText(dot, pixels.data(), 256, clip, 0, b, ".", colour);
         for (uint32_t b = 0; b < 256; b++)
             for (uint32_t k = 0; k < 256; k++) {
                 const uint32_t p = pixels[b * 256 + k];

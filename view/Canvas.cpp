@@ -156,7 +156,8 @@ void Canvas::SetFontColor(Rgb c) { fontColor_ = c; }
 void Canvas::TextOut(int32_t x, int32_t y, std::string_view text) {
     if (textSink_) textSink_->Text(x, y, text, fontColor_);
     if (!fontSet_) SetFont(GameFontName, GameFontPoints);
-    if (font_) DrawText(*font_, pixels_.data(), Width, Height, x, y, text, Xrgb(fontColor_));
+    static constexpr int32_t Whole[4] = {0, 0, Width, Height};
+    if (font_) DrawText(*font_, pixels_.data(), Width, Whole, x, y, text, Xrgb(fontColor_));
 }
 
 // Only the image's opaque pixels are put; an index that names no image of the

@@ -85,7 +85,7 @@ inline void BlendOne(uint32_t* p, uint32_t k, Lanes8 colour) {
 
 }  // namespace
 
-void DrawText(const Font& f, uint32_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y,
+void DrawText(const Font& f, uint32_t* pixels, int32_t width, const int32_t clip[4], int32_t x, int32_t y,
               std::string_view text, uint32_t colour) {
     const int64_t baseline = int64_t(y) + f.Ascent;
     int64_t penX = x;
@@ -96,10 +96,10 @@ void DrawText(const Font& f, uint32_t* pixels, int32_t width, int32_t height, in
         if (!g) continue;
         const uint8_t* cov = f.Coverage.data() + g->Offset;
         const uint8_t* ink = f.Ink.data() + g->Ink;
-        // The glyph's rows and columns that fall on the surface.
+        // The glyph's rows and columns that fall inside the clip.
         const int64_t top = baseline - g->Top, left = penX + g->Left;
-        const int64_t r0 = std::max<int64_t>(0, -top), r1 = std::min<int64_t>(g->Rows, height - top);
-        const int64_t c0 = std::max<int64_t>(0, -left), c1 = std::min<int64_t>(g->Width, width - left);
+        const int64_t r0 = std::max<int64_t>(0, clip[1] - top), r1 = std::min<int64_t>(g->Rows, clip[3] - top);
+        const int64_t c0 = std::max<int64_t>(0, clip[0] - left), c1 = std::min<int64_t>(g->Width, clip[2] - left);
         for (int64_t r = r0; r < r1 && c0 < c1; r++) {
             const int64_t from = std::max<int64_t>(c0, ink[2 * r]), to = std::min<int64_t>(c1, ink[2 * r + 1]);
             const uint8_t* a = cov + r * g->Width + from;

@@ -91,9 +91,10 @@ private:
 // The font of a glyph table, with the margins of its rows found.
 std::unique_ptr<Font> FontFromTable(const GlyphTable& table, std::string_view name, int32_t points);
 
-// Draws a text with the top-left of its line at (x, y) on pixels of width x
-// height words 0x00RRGGBB, clipped: each glyph's coverage k blends the colour
-// c over the pixel p below, channel by channel, as (c k + p (255 - k) + 127)
-// / 255, so pixels that no glyph touches keep their colour.
-void DrawText(const Font& font, uint32_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y,
+// Draws a text with the top-left of its line at (x, y) on rows of `width`
+// words 0x00RRGGBB, inside the clip (left, top, right, bottom; right and
+// bottom excluded, all on the pixels): each glyph's coverage k blends the
+// colour c over the pixel p below, channel by channel, as (c k + p (255 - k)
+// + 127) / 255, so pixels that no glyph touches keep their colour.
+void DrawText(const Font& font, uint32_t* pixels, int32_t width, const int32_t clip[4], int32_t x, int32_t y,
               std::string_view text, uint32_t colour);

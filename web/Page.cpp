@@ -61,12 +61,18 @@ EMSCRIPTEN_KEEPALIVE void korvane_up(int32_t x, int32_t y) { page->session.Mouse
 EMSCRIPTEN_KEEPALIVE void korvane_key(int32_t c) { page->session.Key(char(c)); }
 
 // The picture as the canvas takes it: R, G, B and an opaque alpha a pixel.
+// A pixel 0x00RRGGBB lies in memory as B, G, R, 0: four at a time, one
+// shuffle of their bytes and the alpha set.
 EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture() {
-    const uint32_t* p = page->session.Picture().Pixels();
-    uint32_t* out = reinterpret_cast<uint32_t*>(page->rgba);
-    for (int i = 0; i < Canvas::Width * Canvas::Height; i++) {
-        const uint32_t v = p[i];  // 0x00RRGGBB to the bytes R G B A in memory
-        out[i] = 0xff000000u | (v & 0xff) << 16 | (v & 0xff00) | (v >> 16 & 0xff);
+    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+    static_assert(Canvas::Width * Canvas::Height % 4 == 0);
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(page->session.Picture().Pixels());
+    const Bytes16 opaque = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    for (size_t i = 0; i < size_t(Canvas::Width) * Canvas::Height * 4; i += 16) {
+        Bytes16 v;
+        std::memcpy(&v, p + i, 16);
+        v = __builtin_shufflevector(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15) | opaque;
+        std::memcpy(page->rgba + i, &v, 16);
     }
     return page->rgba;
 }

@@ -91,13 +91,19 @@
     const speed = Math.max(1, Math.min(1000, parseInt(params.get('speed'), 10) || 1));
     let next = 0, timer = 0, ticking = false;
 
+    // How long the last ticks took, in milliseconds: the game's tick, its
+    // painting and putting the picture on the canvas.
+    const tickTimes = [];
     function tick() {
+        const begun = performance.now();
         // A replay may be watched faster: so many of its ticks to a tick of the clock.
         for (let i = 0; i < speed; i++) {
             if (i > 0 && !M._korvane_replaying()) break;
             M._korvane_tick();
         }
         present();
+        tickTimes.push(performance.now() - begun);
+        if (tickTimes.length > 1200) tickTimes.shift();
         M._korvane_shown();
         takeMessages();
         if (!firstShown) {
@@ -231,6 +237,7 @@
         replaying: () => M._korvane_replaying() !== 0,
         recording,
         messages,
+        tickTimes,
         // The picture on the canvas, RGBA.
         picture: () => context.getImageData(0, 0, Width, Height).data,
     };
