@@ -4,6 +4,7 @@
 // goes to the page as RGBA bytes, what a canvas takes.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -60,22 +61,71 @@ EMSCRIPTEN_KEEPALIVE void korvane_move(int32_t x, int32_t y) { page->session.Mou
 EMSCRIPTEN_KEEPALIVE void korvane_up(int32_t x, int32_t y) { page->session.MouseUp(x, y); }
 EMSCRIPTEN_KEEPALIVE void korvane_key(int32_t c) { page->session.Key(char(c)); }
 
-// The picture as the canvas takes it: R, G, B and an opaque alpha a pixel.
-// A pixel 0x00RRGGBB lies in memory as B, G, R, 0: four at a time, one
-// shuffle of their bytes and the alpha set.
+// The picture as the canvas takes it: R, G, B and an opaque alpha a pixel,
+// in 20 x 20 squares (those of the map, and on across the panel), each
+// square's pixels compared as they are converted with what the page has:
+// only the squares that changed go to the canvas, as runs along each row of
+// squares (korvane_changes). A pixel 0x00RRGGBB lies in memory as B, G, R,
+// 0: four at a time, one shuffle of their bytes and the alpha set.
+constexpr int32_t Square = 20;
+constexpr int32_t Columns = (Canvas::Width + Square - 1) / Square, Rows = Canvas::Height / Square;
+static_assert(Canvas::Height % Square == 0 && Square % 4 == 0 && Canvas::Width % 2 == 0);
+int32_t changes[1 + 4 * Columns * Rows];  // how many, then x, y, width, height of each
+
 EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture() {
     typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-    static_assert(Canvas::Width * Canvas::Height % 4 == 0);
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(page->session.Picture().Pixels());
+    typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+    const uint8_t* from = reinterpret_cast<const uint8_t*>(page->session.Picture().Pixels());
+    uint8_t* to = page->rgba;
     const Bytes16 opaque = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-    for (size_t i = 0; i < size_t(Canvas::Width) * Canvas::Height * 4; i += 16) {
-        Bytes16 v;
-        std::memcpy(&v, p + i, 16);
-        v = __builtin_shufflevector(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15) | opaque;
-        std::memcpy(page->rgba + i, &v, 16);
+    changes[0] = 0;
+    for (int32_t row = 0; row < Rows; row++) {
+        int32_t runFrom = -1;
+        for (int32_t column = 0; column <= Columns; column++) {
+            bool changed = false;
+            if (column < Columns) {
+                const int32_t x0 = column * Square, width = std::min(Square, Canvas::Width - x0);
+                for (int32_t y = row * Square; y < (row + 1) * Square; y++) {
+                    const size_t at = (size_t(y) * Canvas::Width + size_t(x0)) * 4;
+                    Bytes16 different{};
+                    int32_t i = 0;
+                    for (; i + 4 <= width; i += 4) {
+                        Bytes16 v, old;
+                        std::memcpy(&v, from + at + 4 * i, 16);
+                        std::memcpy(&old, to + at + 4 * i, 16);
+                        v = __builtin_shufflevector(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15) | opaque;
+                        different |= v ^ old;
+                        std::memcpy(to + at + 4 * i, &v, 16);
+                    }
+                    if (i < width) {  // the last square of a row is 10 pixels wide
+                        Bytes8 v, old;
+                        std::memcpy(&v, from + at + 4 * i, 8);
+                        std::memcpy(&old, to + at + 4 * i, 8);
+                        v = __builtin_shufflevector(v, v, 2, 1, 0, 3, 6, 5, 4, 7) | Bytes8{0, 0, 0, 255, 0, 0, 0, 255};
+                        Bytes8 d = v ^ old;
+                        for (int k = 0; k < 8; k++) different[k] |= d[k];
+                        std::memcpy(to + at + 4 * i, &v, 8);
+                    }
+                    uint64_t any[2];
+                    std::memcpy(any, &different, 16);
+                    changed = changed || (any[0] | any[1]) != 0;
+                }
+            }
+            if (changed && runFrom < 0) runFrom = column;
+            if (!changed && runFrom >= 0) {
+                int32_t* c = changes + 1 + 4 * changes[0]++;
+                c[0] = runFrom * Square, c[1] = row * Square;
+                c[2] = std::min(column * Square, Canvas::Width) - c[0], c[3] = Square;
+                runFrom = -1;
+            }
+        }
     }
     return page->rgba;
 }
+EMSCRIPTEN_KEEPALIVE const int32_t* korvane_changes() { return changes; }
+
+// The canvas lost what it showed: everything goes to it again.
+EMSCRIPTEN_KEEPALIVE void korvane_forget_picture() { std::memset(page->rgba, 0, sizeof page->rgba); }
 
 // The game's hash, 16 hexadecimal digits.
 EMSCRIPTEN_KEEPALIVE const char* korvane_hash() {

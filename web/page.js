@@ -52,6 +52,7 @@
 
     // ------------------------------------------------------------ the picture
 
+    // Only the parts of the picture that changed since it was last put.
     let image = null;
     function present() {
         const at = M._korvane_picture();
@@ -59,8 +60,18 @@
             image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, Width * Height * 4), Width, Height);
             image.at = at;
         }
-        context.putImageData(image, 0, 0);
+        const changes = M._korvane_changes() >> 2, count = M.HEAP32[changes];
+        for (let i = 0; i < count; i++) {
+            const c = changes + 1 + 4 * i;
+            context.putImageData(image, 0, 0, M.HEAP32[c], M.HEAP32[c + 1], M.HEAP32[c + 2], M.HEAP32[c + 3]);
+        }
     }
+    // A canvas whose memory the browser took back shows nothing until all of
+    // the picture is put again.
+    canvas.addEventListener('contextrestored', () => {
+        M._korvane_forget_picture();
+        present();
+    });
 
     // A whole number of the screen's pixels for each of the game's, whatever
     // the device's pixel ratio: ?scale=N asks for N CSS pixels a pixel, else
