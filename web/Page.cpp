@@ -69,50 +69,43 @@ EMSCRIPTEN_KEEPALIVE void korvane_key(int32_t c) { page->session.Key(char(c)); }
 // 0: four at a time, one shuffle of their bytes and the alpha set.
 constexpr int32_t Square = 20;
 constexpr int32_t Columns = (Canvas::Width + Square - 1) / Square, Rows = Canvas::Height / Square;
-static_assert(Canvas::Height % Square == 0 && Square % 4 == 0 && Canvas::Width % 2 == 0);
+static_assert(Canvas::Height % Square == 0 && Square % 4 == 0 && Canvas::Width % 4 == 2);
 int32_t changes[1 + 4 * Columns * Rows];  // how many, then x, y, width, height of each
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture() {
     typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-    typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+    typedef uint64_t Words2 __attribute__((vector_size(16)));
     const uint8_t* from = reinterpret_cast<const uint8_t*>(page->session.Picture().Pixels());
     uint8_t* to = page->rgba;
     const Bytes16 opaque = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    constexpr int32_t Fours = Canvas::Width / 4;  // and two pixels more
     changes[0] = 0;
     for (int32_t row = 0; row < Rows; row++) {
-        int32_t runFrom = -1;
-        for (int32_t column = 0; column <= Columns; column++) {
-            bool changed = false;
-            if (column < Columns) {
-                const int32_t x0 = column * Square, width = std::min(Square, Canvas::Width - x0);
-                for (int32_t y = row * Square; y < (row + 1) * Square; y++) {
-                    const size_t at = (size_t(y) * Canvas::Width + size_t(x0)) * 4;
-                    Bytes16 different{};
-                    int32_t i = 0;
-                    for (; i + 4 <= width; i += 4) {
-                        Bytes16 v, old;
-                        std::memcpy(&v, from + at + 4 * i, 16);
-                        std::memcpy(&old, to + at + 4 * i, 16);
-                        v = __builtin_shufflevector(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15) | opaque;
-                        different |= v ^ old;
-                        std::memcpy(to + at + 4 * i, &v, 16);
-                    }
-                    if (i < width) {  // the last square of a row is 10 pixels wide
-                        Bytes8 v, old;
-                        std::memcpy(&v, from + at + 4 * i, 8);
-                        std::memcpy(&old, to + at + 4 * i, 8);
-                        v = __builtin_shufflevector(v, v, 2, 1, 0, 3, 6, 5, 4, 7) | Bytes8{0, 0, 0, 255, 0, 0, 0, 255};
-                        Bytes8 d = v ^ old;
-                        for (int k = 0; k < 8; k++) different[k] |= d[k];
-                        std::memcpy(to + at + 4 * i, &v, 8);
-                    }
-                    uint64_t any[2];
-                    std::memcpy(any, &different, 16);
-                    changed = changed || (any[0] | any[1]) != 0;
-                }
+        Words2 changed[Columns] = {};
+        for (int32_t y = row * Square; y < (row + 1) * Square; y++) {
+            const uint8_t* f = from + size_t(y) * Canvas::Width * 4;
+            uint8_t* t = to + size_t(y) * Canvas::Width * 4;
+            for (int32_t i = 0; i < Fours; i++) {
+                Bytes16 v, old;
+                std::memcpy(&v, f + 16 * i, 16);
+                std::memcpy(&old, t + 16 * i, 16);
+                v = __builtin_shufflevector(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15) | opaque;
+                changed[i / (Square / 4)] |= reinterpret_cast<Words2>(v ^ old);
+                std::memcpy(t + 16 * i, &v, 16);
             }
-            if (changed && runFrom < 0) runFrom = column;
-            if (!changed && runFrom >= 0) {
+            for (int32_t x = 4 * Fours; x < Canvas::Width; x++) {  // the last two pixels
+                uint8_t* p = t + 4 * x;
+                const uint8_t* q = f + 4 * x;
+                const uint8_t rgba[4] = {q[2], q[1], q[0], 255};
+                if (std::memcmp(p, rgba, 4) != 0) changed[Columns - 1][0] |= 1;
+                std::memcpy(p, rgba, 4);
+            }
+        }
+        // Runs of changed squares along the row.
+        for (int32_t column = 0, runFrom = -1; column <= Columns; column++) {
+            const bool on = column < Columns && (changed[column][0] | changed[column][1]) != 0;
+            if (on && runFrom < 0) runFrom = column;
+            if (!on && runFrom >= 0) {
                 int32_t* c = changes + 1 + 4 * changes[0]++;
                 c[0] = runFrom * Square, c[1] = row * Square;
                 c[2] = std::min(column * Square, Canvas::Width) - c[0], c[3] = Square;
