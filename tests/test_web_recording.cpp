@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/record/Recorder.h"
+#include "app/session/ReplayControl.h"
 #include "app/session/GameSession.h"
 #include "app/session/WindowlessClientArea.h"
 #include "tests/Fixture.h"
@@ -25,6 +26,9 @@ public:
     void Tick(const GameState& s) override { file_.Tick(s), text_.Tick(s); }
     void Event(const ScriptCommand& e) override { file_.Event(e), text_.Event(e); }
     void Close(const GameState& s) override { file_.Close(s); }
+    void Rewind() override { file_.Rewind(), text_.Rewind(); }
+    void Ticks(int64_t n, const std::vector<uint64_t>& h) override { file_.Ticks(n, h), text_.Ticks(n, h); }
+    void Commit() override { file_.Commit(), text_.Commit(); }
 
 private:
     Recorder& file_;
@@ -92,5 +96,56 @@ TEST(WebRecording, TheTextIsWhatTheWindowsRecorderWrites) {
         EXPECT_EQ(Body(kept), Body(written.str()));
         EXPECT_GT(Body(kept).size(), 200u);
     }
+    std::filesystem::remove(file);
+}
+
+// A replay watched with seeks back and forth, then taken over: the page's
+// recording is written anew at each jump as the window's is.
+TEST(WebRecording, AReplaySoughtAndTakenOverIsRecordedAsTheWindowDoes) {
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) / ("korvane-web-replay-" + std::to_string(getpid()) + ".txt");
+    std::string game;
+    {
+        TextRecording text("9.8", 0);
+        WindowlessClientArea client;
+        GameSession session(client, TestAssets());
+        std::ostringstream out, err;
+        session.Create();
+        session.Start({}, &text, out, err);
+        SessionTable table(session, 900);
+        Dice dice(7);
+        RandomPlayer(dice).Play(table);
+        game = text.Script(session.State());
+    }
+    std::filesystem::remove(file);
+    std::ostringstream out, err;
+    Recorder recorder(err);
+    ASSERT_EQ(recorder.Create(file.string(), "9.8", 0), "");
+    TextRecording text("9.8", 0);
+    BothRecordings both(recorder, text);
+    std::vector<ReplayStep> steps;
+    std::istringstream in(game);
+    ASSERT_EQ(LoadReplay(in, steps), "");
+    WindowlessClientArea client;
+    GameSession session(client, TestAssets());
+    session.Create();
+    session.Start(std::move(steps), &both, out, err);
+    for (int i = 0; i < 30; i++) session.Tick();
+    ASSERT_NE(session.Replay(), nullptr);
+    session.Replay()->SeekTo(640);
+    for (int i = 0; i < 10; i++) session.Tick();
+    session.Replay()->SeekTo(123);
+    session.Replay()->WorkAhead(1000);
+    session.Replay()->TakeOver();
+    ASSERT_EQ(session.Replay(), nullptr);
+    SessionTable table(session, 300);
+    Dice dice(8);
+    RandomPlayer(dice).Play(table);
+    session.Close();
+    EXPECT_EQ(err.str(), "");
+    std::ifstream written(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << written.rdbuf();
+    EXPECT_EQ(Body(text.Script(session.State())), Body(bytes.str()));
     std::filesystem::remove(file);
 }

@@ -11,9 +11,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/session/GameSession.h"
+#include "app/session/ReplayControl.h"
+#include "app/session/ReplayOverlay.h"
 #include "app/session/WindowlessClientArea.h"
 #include "web/TextRecording.h"
 
@@ -24,10 +27,28 @@ struct Page {
     GameSession session{client};
     TextRecording recording{KORVANE_VERSION, std::time(nullptr)};
     std::ostringstream messages;  // what the session tells its host: hashes that parted, the replay's end
+    Canvas composed;              // the picture with the replay's box over it
     uint8_t rgba[Canvas::Width * Canvas::Height * 4];
+
+    // The mouse as the window has it: a press counts where it lands on the
+    // picture, and from then on the picture follows the pointer wherever it
+    // goes, until the last button held comes up. A press on the replay's
+    // bar, and the moves and the release after it, are the bar's alone.
+    int buttonsHeld = 0;
+    bool onBar = false;
+    bool changed = false;  // the replay's position or speed, by its keys or bar
+    int64_t ticks = 0;     // of the game on the canvas: the replay's position, then on live
 };
 std::unique_ptr<Page> page;
 std::string error, messages, script, hash;
+
+bool OnImage(int32_t x, int32_t y) { return x >= 0 && x < Canvas::Width && y >= 0 && y < Canvas::Height; }
+
+void SeekOnBar(ReplayControl& r, int32_t x) {
+    r.SeekTo(OverlayBar::TickAt(x, r.Length()));
+    page->ticks = r.Position();
+    page->changed = true;
+}
 
 }  // namespace
 
@@ -52,14 +73,99 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_new(const char* text, int32_t length) {
 }
 EMSCRIPTEN_KEEPALIVE const char* korvane_error() { return error.c_str(); }
 
-EMSCRIPTEN_KEEPALIVE void korvane_tick() { page->session.Tick(); }
-EMSCRIPTEN_KEEPALIVE void korvane_shown() { page->session.Shown(); }
+// One timer event, every korvane_period() milliseconds.
+EMSCRIPTEN_KEEPALIVE void korvane_tick() {
+    ReplayControl* before = page->session.Replay();
+    const int64_t length = before ? before->Length() : 0;
+    page->session.Tick();
+    if (ReplayControl* r = page->session.Replay()) page->ticks = r->Position();
+    else page->ticks = before ? length : page->ticks + 1;  // a replay played to its end, or the game live
+}
+EMSCRIPTEN_KEEPALIVE double korvane_ticks() { return double(page->ticks); }
+EMSCRIPTEN_KEEPALIVE int32_t korvane_period() { return page->session.PeriodMs(); }
+// The picture of the last timer event is on the canvas: time to spare
+// until the next, in which a replay is passed through ahead, so that seeks
+// find their states at hand.
+EMSCRIPTEN_KEEPALIVE void korvane_shown() {
+    page->session.Shown();
+    if (ReplayControl* r = page->session.Replay()) r->WorkAhead(ReplayControl::AheadPerPeriod);
+}
 EMSCRIPTEN_KEEPALIVE int32_t korvane_replaying() { return page->session.Replaying(); }
-EMSCRIPTEN_KEEPALIVE double korvane_ticks() { return double(page->session.Ticks()); }
-EMSCRIPTEN_KEEPALIVE void korvane_down(int32_t x, int32_t y) { page->session.MouseDown(x, y); }
-EMSCRIPTEN_KEEPALIVE void korvane_move(int32_t x, int32_t y) { page->session.MouseMove(x, y); }
-EMSCRIPTEN_KEEPALIVE void korvane_up(int32_t x, int32_t y) { page->session.MouseUp(x, y); }
-EMSCRIPTEN_KEEPALIVE void korvane_key(int32_t c) { page->session.Key(char(c)); }
+// The replay's keys or bar moved its position or changed its speed since
+// the last call: the next timer event comes one period of the new speed
+// after the last.
+EMSCRIPTEN_KEEPALIVE int32_t korvane_changed() { return std::exchange(page->changed, false); }
+
+// The mouse in picture pixels; buttons: those held after a move.
+EMSCRIPTEN_KEEPALIVE void korvane_down(int32_t x, int32_t y) {
+    Page& p = *page;
+    if (p.buttonsHeld == 0 && !OnImage(x, y)) return;
+    p.buttonsHeld++;
+    if (p.onBar) return;
+    if (ReplayControl* r = p.session.Replay(); r && p.buttonsHeld == 1 && OverlayBar::Holds(x, y)) {
+        p.onBar = true;
+        SeekOnBar(*r, x);
+        return;
+    }
+    p.session.MouseDown(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void korvane_move(int32_t x, int32_t y, int32_t buttons) {
+    Page& p = *page;
+    if (buttons == 0) p.buttonsHeld = 0, p.onBar = false;  // a release that went elsewhere
+    if (p.onBar) {
+        if (ReplayControl* r = p.session.Replay()) SeekOnBar(*r, x);
+        return;
+    }
+    if (p.buttonsHeld > 0 || OnImage(x, y)) p.session.MouseMove(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void korvane_up(int32_t x, int32_t y) {
+    Page& p = *page;
+    if (p.buttonsHeld == 0) return;
+    p.buttonsHeld--;
+    if (p.onBar) {
+        p.onBar = p.buttonsHeld > 0;
+        return;
+    }
+    p.session.MouseUp(x, y);
+}
+
+// A typed character: the game's, or while a replay plays, one of its five.
+EMSCRIPTEN_KEEPALIVE void korvane_key(int32_t c) {
+    ReplayControl* r = page->session.Replay();
+    if (!r) {
+        page->session.Key(char(c));
+        return;
+    }
+    switch (c) {
+    case ' ': r->TogglePause(); break;
+    case '.': r->StepForward(); break;
+    case ',': r->StepBack(); break;
+    case ']': r->Faster(); break;
+    case '[': r->Slower(); break;
+    default: return;
+    }
+    page->ticks = r->Position();
+    page->changed = true;
+}
+// The replay's keys that type no character: 1 Left and 2 Right (5 s back
+// and on), 3 Home, 4 End, 5 Return (the game taken over).
+EMSCRIPTEN_KEEPALIVE void korvane_replay_key(int32_t key) {
+    ReplayControl* r = page->session.Replay();
+    if (!r) return;
+    const int64_t at = r->Position(), length = r->Length();
+    switch (key) {
+    case 1: r->SeekBy(-ReplayControl::SeekStep); break;
+    case 2: r->SeekBy(ReplayControl::SeekStep); break;
+    case 3: r->SeekTo(0); break;
+    case 4: r->SeekTo(r->Length()); break;
+    case 5: r->TakeOver(); break;
+    default: return;
+    }
+    // Still playing; or taken over where it was; or over, sought to its end.
+    if (ReplayControl* still = page->session.Replay()) page->ticks = still->Position();
+    else page->ticks = key == 5 ? at : length;
+    page->changed = true;
+}
 
 // The picture as the canvas takes it: R, G, B and an opaque alpha a pixel,
 // in 20 x 20 squares (those of the map, and on across the panel), each
@@ -72,10 +178,18 @@ constexpr int32_t Columns = (Canvas::Width + Square - 1) / Square, Rows = Canvas
 static_assert(Canvas::Height % Square == 0 && Square % 4 == 0 && Canvas::Width % 4 == 2);
 int32_t changes[1 + 4 * Columns * Rows];  // how many, then x, y, width, height of each
 
-EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture() {
+// While a replay plays, its box is drawn over a copy of the picture, never
+// on Image1; with its keys when `keys`, for the replay's first moments.
+EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture(int32_t keys) {
     typedef uint8_t Bytes16 __attribute__((vector_size(16)));
     typedef uint64_t Words2 __attribute__((vector_size(16)));
-    const uint8_t* from = reinterpret_cast<const uint8_t*>(page->session.Picture().Pixels());
+    const Canvas* shown = &page->session.Picture();
+    if (ReplayControl* r = page->session.Replay()) {
+        page->composed = *shown;
+        PaintReplayOverlay(page->composed, *r, keys != 0);
+        shown = &page->composed;
+    }
+    const uint8_t* from = reinterpret_cast<const uint8_t*>(shown->Pixels());
     uint8_t* to = page->rgba;
     const Bytes16 opaque = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
     constexpr int32_t Fours = Canvas::Width / 4;  // and two pixels more

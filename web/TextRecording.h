@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/session/Recording.h"
 
@@ -19,14 +20,20 @@ public:
     void Tick(const GameState& state) override;
     void Event(const ScriptCommand& event) override;
     void Close(const GameState& state) override;
+    // A replay that jumps writes the recording anew from the header on.
+    void Rewind() override;
+    void Ticks(int64_t n, const std::vector<uint64_t>& hashes) override;
+    void Commit() override {}
 
     // The recording so far as a file of the game, ended as the window ends
     // one: with the hash of the state the game is in.
     std::string Script(const GameState& state) const;
 
 private:
+    void Run(int64_t n);
     void Append(const std::string& line);
 
+    size_t header_ = 0;     // bytes of the header comments
     std::string text_;      // whole lines
     size_t runAt_ = std::string::npos;  // where the line of the current run of ticks starts
     int64_t run_ = 0;       // ticks of that run

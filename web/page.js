@@ -5,7 +5,7 @@
 'use strict';
 
 (async function () {
-    const Width = 530, Height = 340, TickMs = 50;
+    const Width = 530, Height = 340;
     const params = new URLSearchParams(location.search);
     const canvas = document.getElementById('game');
     const context = canvas.getContext('2d', { alpha: false });
@@ -53,9 +53,11 @@
     // ------------------------------------------------------------ the picture
 
     // Only the parts of the picture that changed since it was last put.
-    let image = null;
+    // While a replay plays, its box is over the picture, with its keys for
+    // the first moments.
+    let image = null, keysUntil = 0;
     function present() {
-        const at = M._korvane_picture();
+        const at = M._korvane_picture(performance.now() < keysUntil ? 1 : 0);
         if (!image || image.data.buffer !== M.HEAPU8.buffer || image.at !== at) {
             image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, Width * Height * 4), Width, Height);
             image.at = at;
@@ -94,24 +96,20 @@
 
     // ------------------------------------------------------------ the clock
 
-    // The ticks fall due every 50 ms on deadlines counted from the start;
-    // those that fell due during a stall are merged into one, and the next
-    // comes on the same rhythm, as on the desktop. While the page is hidden
-    // the browser slows its timers to a crawl: the game waits instead, with
-    // a note, and goes on from where it was when the page shows again.
-    const speed = Math.max(1, Math.min(1000, parseInt(params.get('speed'), 10) || 1));
-    let next = 0, timer = 0, ticking = false;
+    // The ticks fall due every 50 ms (a replay's period at its speed) on
+    // deadlines counted from the start; those that fell due during a stall
+    // are merged into one, and the next comes on the same rhythm, as on the
+    // desktop. While the page is hidden the browser slows its timers to a
+    // crawl: the game waits instead, with a note, and goes on from where it
+    // was when the page shows again.
+    let next = 0, last = 0, timer = 0, ticking = false, firstShown = false;
 
     // How long the last ticks took, in milliseconds: the game's tick, its
     // painting and putting the picture on the canvas.
     const tickTimes = [];
     function tick() {
         const begun = performance.now();
-        // A replay may be watched faster: so many of its ticks to a tick of the clock.
-        for (let i = 0; i < speed; i++) {
-            if (i > 0 && !M._korvane_replaying()) break;
-            M._korvane_tick();
-        }
+        M._korvane_tick();
         present();
         tickTimes.push(performance.now() - begun);
         if (tickTimes.length > 1200) tickTimes.shift();
@@ -122,15 +120,15 @@
             performance.mark('korvane-first-picture');
         }
     }
-    let firstShown = false;
 
     function loop() {
         let now = performance.now();
         if (now >= next) {
             tick();
-            next += TickMs;
+            last = next;
+            next += M._korvane_period();
             now = performance.now();
-            while (next <= now) next += TickMs;
+            while (next <= now) next += M._korvane_period();
         }
         timer = setTimeout(loop, Math.max(0, next - performance.now()));
     }
@@ -141,8 +139,9 @@
         }
         if (ticking || document.hidden) return;
         ticking = true;
-        next = performance.now() + TickMs;
-        timer = setTimeout(loop, TickMs);
+        last = performance.now();
+        next = last + M._korvane_period();
+        timer = setTimeout(loop, next - last);
     }
     function pause() {
         ticking = false;
@@ -158,44 +157,59 @@
             run();
         }
     });
+    // A replay's keys or bar moved its position or changed its speed: the
+    // picture shows it at once, and the next timer event comes one period of
+    // the new speed after the last.
+    function afterInput() {
+        if (!M._korvane_changed()) return;
+        present();
+        takeMessages();
+        next = Math.max(last + M._korvane_period(), performance.now());
+        if (ticking) {
+            clearTimeout(timer);
+            timer = setTimeout(loop, Math.max(0, next - performance.now()));
+        }
+    }
 
     // ------------------------------------------------------------ the mouse and the keys
 
-    // As the window has them: a press counts where it lands on the picture,
-    // and from then on the picture follows the pointer wherever it goes,
-    // until the last button held comes up. Every button counts.
-    let held = 0;
-    const onImage = (x, y) => x >= 0 && x < Width && y >= 0 && y < Height;
+    // As the window has them (the game decides what counts: a press on the
+    // picture, then the pointer wherever it goes until the last button held
+    // comes up); every button counts.
     function toPicture(e) {
         const box = canvas.getBoundingClientRect();
         return [Math.floor((e.clientX - box.left) / cssPerPixel), Math.floor((e.clientY - box.top) / cssPerPixel)];
     }
     addEventListener('mousedown', (e) => {
-        const [x, y] = toPicture(e);
-        if (held === 0 && !onImage(x, y)) return;
-        e.preventDefault();  // no text selected, no scrolling by the middle button
-        held++;
-        M._korvane_down(x, y);
+        if (e.target === canvas) e.preventDefault();  // no text selected, no scrolling by the middle button
+        M._korvane_down(...toPicture(e));
+        afterInput();
     });
     addEventListener('mousemove', (e) => {
-        const [x, y] = toPicture(e);
-        if (e.buttons === 0) held = 0;  // a release that went elsewhere
-        if (held > 0 || onImage(x, y)) M._korvane_move(x, y);
+        M._korvane_move(...toPicture(e), e.buttons);
+        afterInput();
     });
     addEventListener('mouseup', (e) => {
-        if (held === 0) return;
-        held--;
-        const [x, y] = toPicture(e);
-        M._korvane_up(x, y);
+        M._korvane_up(...toPicture(e));
+        afterInput();
     });
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
-    // The characters as typed; the game's keys are plain lower-case letters
-    // and it ignores every other character.
+    // The characters as typed: the game's keys are plain lower-case letters
+    // and it ignores every other character. While a replay plays, space,
+    // '.', ',', ']' and '[' are its own, and so are the keys below.
+    const replayKeys = { ArrowLeft: 1, ArrowRight: 2, Home: 3, End: 4, Enter: 5 };
     addEventListener('keydown', (e) => {
-        if (e.ctrlKey || e.metaKey || e.altKey || e.key.length !== 1) return;
-        const c = e.key.charCodeAt(0);
-        if (c < 0x80) M._korvane_key(c);
+        if (e.ctrlKey || e.metaKey || e.altKey) return;
+        if (e.key in replayKeys) {
+            if (!M._korvane_replaying()) return;
+            e.preventDefault();
+            M._korvane_replay_key(replayKeys[e.key]);
+        } else if (e.key.length === 1 && e.key.charCodeAt(0) < 0x80) {
+            if (e.key === ' ' && M._korvane_replaying()) e.preventDefault();  // pauses, not scrolls
+            M._korvane_key(e.key.charCodeAt(0));
+        }
+        afterInput();
     });
 
     // ------------------------------------------------------------ replays
@@ -207,7 +221,13 @@
             newGame(null);
             return false;
         }
-        if (M._korvane_replaying()) status.textContent = 'Watching ' + name + '; the game goes on live after it';
+        if (M._korvane_replaying()) {
+            status.textContent = 'Watching ' + name + ': space pauses and resumes, . and , step a tick while paused, ' +
+                '] and [ play faster and slower, Left and Right go 5 s back and on, Home and End go to the start ' +
+                'and the end, a click or drag on the bar goes there, Return takes the game over';
+            keysUntil = performance.now() + 6000;
+            present();
+        }
         run();
         return true;
     }

@@ -41,8 +41,9 @@ test('the page loads without a console error, titled with the caption, and at ?s
     await page.close();
 });
 
-// Each recording watched in the page, its ticks as fast as the page runs
-// them: every hash line holds, as it does in the runner.
+// Each recording watched in the page and sought to its end with the End
+// key, which passes through every tick: every hash line holds, as it does
+// in the runner.
 const recordings = readdirSync(join(root, 'tests/recordings')).filter((f) => f.endsWith('.txt')).sort();
 for (const name of recordings) {
     test(`the recording ${name} watched in the page holds to every hash`, async () => {
@@ -50,7 +51,9 @@ for (const name of recordings) {
         runNative(script);  // the runner's own verdict: status 0
         const checks = script.split('\n').filter((l) => l.startsWith('hash ')).length;
         assert.ok(checks > 0, 'a recording with hash lines');
-        const { page, errors } = await openPage(env, `?replay=/tests/recordings/${name}&speed=1000`);
+        const { page, errors } = await openPage(env, `?replay=/tests/recordings/${name}`);
+        await page.waitForFunction(() => korvane.replaying());
+        await page.keyboard.press('End');
         await page.waitForFunction(() => korvane.messages.some((m) => m.includes('the replay is over')), { timeout: 120000 });
         const messages = await page.evaluate(() => korvane.messages.slice());
         assert.deepEqual(messages.filter((m) => !m.includes('the replay is over')), [], 'no hash parted');
@@ -105,8 +108,10 @@ test('a game played with the mouse and the keys records a script the runner play
 // A recording opened with the file picker, and one dropped on the page.
 test('a recording opened from a file or dropped on the page is watched', async () => {
     const file = join(root, 'tests/recordings/orders.txt');
-    const { page, errors } = await openPage(env, '?speed=1000');
+    const { page, errors } = await openPage(env, '');
     await (await page.$('#file')).uploadFile(file);
+    await page.waitForFunction(() => korvane.replaying());
+    await page.keyboard.press('End');
     await page.waitForFunction(() => korvane.messages.some((m) => m.includes('the replay is over')), { timeout: 60000 });
     assert.deepEqual(await page.evaluate(() => korvane.messages.filter((m) => !m.includes('the replay is over'))), []);
 
@@ -116,6 +121,8 @@ test('a recording opened from a file or dropped on the page is watched', async (
         data.items.add(new File([script], 'altered.txt', { type: 'text/plain' }));
         dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
     }, text);
+    await page.waitForFunction(() => korvane.replaying());
+    await page.keyboard.press('End');
     await page.waitForFunction(() => korvane.messages.some((m) => m.includes('the replay is over')), { timeout: 60000 });
     const parted = await page.evaluate(() => korvane.messages.filter((m) => !m.includes('the replay is over')));
     assert.equal(parted.length, 1, 'the altered hash is told');
