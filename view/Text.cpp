@@ -33,9 +33,9 @@ const Font* FontCache::Find(std::string_view name, int32_t points) {
         if (e.Points == points && e.Name == name) return e.Loaded.get();
 
     std::unique_ptr<Font> font;
-    if (name == GameFontName && points == GameFontPoints) {
-        font = FontFromTable(GameGlyphs, name, points);
-    } else {
+    for (const GlyphTable& table : GameGlyphs)
+        if (name == GameFontName && points == table.Points) font = FontFromTable(table, name, points);
+    if (!font) {
         if (!complained_)
             std::fprintf(stderr, "korvane: no glyphs of \"%.*s\" %d pt; the game goes on without that text\n",
                          int(name.size()), name.data(), int(points));

@@ -8,15 +8,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The game's one font: the panel's, and the one a text comes in before any
-// SetFont.
+// SetFont; and every size the program draws it in, each a glyph table of
+// its own: the panel's 15 points and the replay box's 10.
 constexpr std::string_view GameFontName = "Times New Roman";
 constexpr int32_t GameFontPoints = 15;
+constexpr int32_t GameFontSizes[] = {GameFontPoints, 10};
 
 // One rasterised glyph: an 8-bit coverage bitmap placed relative to the pen
 // on the baseline (Left to the right, Top upwards), then the pen's advance.
@@ -28,8 +31,9 @@ struct Glyph {
     uint32_t Ink = 0;     // of the glyph's first row in Font::Ink
 };
 
-// The glyphs as the program is built with them.
+// The glyphs of one size as the program is built with them.
 struct GlyphTable {
+    int32_t Points;
     int32_t PixelHeight;
     int32_t Ascent;
     Glyph Glyphs[126 - 32 + 1];
@@ -37,7 +41,7 @@ struct GlyphTable {
     size_t CoverageSize;
     const char* Source;  // the font FreeType rasterised, family and style
 };
-extern const GlyphTable GameGlyphs;
+extern const GlyphTable GameGlyphs[std::size(GameFontSizes)];
 
 struct Font {
     static constexpr int FirstChar = 32, LastChar = 126;  // printable ASCII
@@ -72,8 +76,9 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // The font of that name and size: the game's font from its table. Null
-    // for any other, which the game has no glyphs of; the first such request
+    // The font of that name and size: the game's font from its table of
+    // that size. Null for any other, which the game has no glyphs of; the
+    // first such request
     // of this cache prints one line on stderr, and the game goes on without
     // that text.
     const Font* Find(std::string_view name, int32_t points);

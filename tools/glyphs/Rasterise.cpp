@@ -85,41 +85,47 @@ bool RasteriseFont(Font& font, std::string& error) {
     return ok;
 }
 
-std::string GlyphTableSource(const Font& font) {
+std::string GlyphTableSource(const std::vector<Font>& fonts) {
     std::string s;
     char line[160];
-    s += "// The game's font, \"" + font.Name + "\" at " + std::to_string(font.Points) + " points (" +
-         std::to_string(font.PixelHeight) + " pixels), as FreeType rasterised\n"
-         "// " + font.File + ", the font fontconfig offers for it. Written by\n"
-         "// korvane-glyphs (tools/glyphs); do not edit. The font's licence is in\n"
-         "// data/font-licence.txt.\n"
+    s += "// The game's font, \"" + fonts[0].Name + "\", at each size the program draws it in, as\n"
+         "// FreeType rasterised " + fonts[0].File + ", the font fontconfig offers for it.\n"
+         "// Written by korvane-glyphs (tools/glyphs); do not edit. The font's licence\n"
+         "// is in data/font-licence.txt.\n"
          "#include \"view/Text.h\"\n\n"
-         "namespace {\n\n"
-         "// Each glyph's coverage, a row of bytes per pixel row.\n"
-         "const uint8_t Coverage[] = {\n";
-    for (int c = Font::FirstChar; c <= Font::LastChar; c++) {
-        const Glyph& g = font.Glyphs[c - Font::FirstChar];
-        if (g.Width == 0 || g.Rows == 0) continue;
-        std::snprintf(line, sizeof line, "    // '%c'\n", char(c));
-        s += line;
-        for (int32_t r = 0; r < g.Rows; r++) {
-            s += "   ";
-            for (int32_t x = 0; x < g.Width; x++)
-                s += " " + std::to_string(int(font.Coverage[g.Offset + size_t(r) * size_t(g.Width) + size_t(x)])) + ",";
-            s += "\n";
+         "namespace {\n";
+    for (const Font& font : fonts) {
+        s += "\n// " + std::to_string(font.Points) + " points (" + std::to_string(font.PixelHeight) +
+             " pixels): each glyph's coverage, a row of bytes per pixel row.\n"
+             "const uint8_t Coverage" + std::to_string(font.Points) + "[] = {\n";
+        for (int c = Font::FirstChar; c <= Font::LastChar; c++) {
+            const Glyph& g = font.Glyphs[c - Font::FirstChar];
+            if (g.Width == 0 || g.Rows == 0) continue;
+            std::snprintf(line, sizeof line, "    // '%c'\n", char(c));
+            s += line;
+            for (int32_t r = 0; r < g.Rows; r++) {
+                s += "   ";
+                for (int32_t x = 0; x < g.Width; x++)
+                    s += " " + std::to_string(int(font.Coverage[g.Offset + size_t(r) * size_t(g.Width) + size_t(x)])) + ",";
+                s += "\n";
+            }
         }
+        s += "};\n";
     }
-    s += "};\n\n}  // namespace\n\n";
-    std::snprintf(line, sizeof line, "extern const GlyphTable GameGlyphs = {%d, %d, {\n", int(font.PixelHeight),
-                  int(font.Ascent));
-    s += line;
-    s += "    // Left, Top, Width, Rows, Advance, Offset\n";
-    for (int c = Font::FirstChar; c <= Font::LastChar; c++) {
-        const Glyph& g = font.Glyphs[c - Font::FirstChar];
-        std::snprintf(line, sizeof line, "    {%d, %d, %d, %d, %d, %u},  // '%c'\n", int(g.Left), int(g.Top),
-                      int(g.Width), int(g.Rows), int(g.Advance), unsigned(g.Offset), char(c));
+    s += "\n}  // namespace\n\nextern const GlyphTable GameGlyphs[std::size(GameFontSizes)] = {\n";
+    for (const Font& font : fonts) {
+        std::snprintf(line, sizeof line, "    {%d, %d, %d, {\n", int(font.Points), int(font.PixelHeight), int(font.Ascent));
         s += line;
+        s += "        // Left, Top, Width, Rows, Advance, Offset\n";
+        for (int c = Font::FirstChar; c <= Font::LastChar; c++) {
+            const Glyph& g = font.Glyphs[c - Font::FirstChar];
+            std::snprintf(line, sizeof line, "        {%d, %d, %d, %d, %d, %u},  // '%c'\n", int(g.Left), int(g.Top),
+                          int(g.Width), int(g.Rows), int(g.Advance), unsigned(g.Offset), char(c));
+            s += line;
+        }
+        s += "    }, Coverage" + std::to_string(font.Points) + ", sizeof Coverage" + std::to_string(font.Points) +
+             ", \"" + font.File + "\"},\n";
     }
-    s += "}, Coverage, sizeof Coverage, \"" + font.File + "\"};\n";
+    s += "};\n";
     return s;
 }

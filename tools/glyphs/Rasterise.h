@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "view/Text.h"
 
@@ -13,6 +14,6 @@
 // a message when no usable font was found.
 bool RasteriseFont(Font& font, std::string& error);
 
-// The C++ source of the glyph table of a rasterised font, as
-// view/GlyphTable.cpp holds it.
-std::string GlyphTableSource(const Font& font);
+// The C++ source of the glyph tables of the fonts, rasterised, one for each
+// size, as view/GlyphTable.cpp holds them.
+std::string GlyphTableSource(const std::vector<Font>& fonts);

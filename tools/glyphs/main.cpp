@@ -1,5 +1,6 @@
-// korvane-glyphs: the glyph table of the game's font, the one the game is
-// built with, rasterised by FreeType from the font fontconfig offers.
+// korvane-glyphs: the glyph tables of the game's font at each size it is
+// drawn in, the ones the game is built with, rasterised by FreeType from
+// the font fontconfig offers.
 //
 //   korvane-glyphs --out view/GlyphTable.cpp     writes the table's source
 //   korvane-glyphs --check view/GlyphTable.cpp   fails unless that file is
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/glyphs/Rasterise.h"
 
@@ -17,16 +19,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: korvane-glyphs --out FILE | --check FILE\n");
         return 2;
     }
-    Font font;
-    font.Name = GameFontName;
-    font.Points = GameFontPoints;
-    font.PixelHeight = PointsToPixels(GameFontPoints);
-    std::string error;
-    if (!RasteriseFont(font, error)) {
-        std::fprintf(stderr, "korvane-glyphs: %s (install fonts-liberation)\n", error.c_str());
-        return 1;
+    std::vector<Font> fonts(std::size(GameFontSizes));
+    for (size_t i = 0; i < fonts.size(); i++) {
+        Font& font = fonts[i];
+        font.Name = GameFontName;
+        font.Points = GameFontSizes[i];
+        font.PixelHeight = PointsToPixels(font.Points);
+        std::string error;
+        if (!RasteriseFont(font, error)) {
+            std::fprintf(stderr, "korvane-glyphs: %s (install fonts-liberation)\n", error.c_str());
+            return 1;
+        }
     }
-    const std::string source = GlyphTableSource(font);
+    const Font& font = fonts[0];
+    const std::string source = GlyphTableSource(fonts);
     const std::string path = argv[2];
     if (std::strcmp(argv[1], "--out") == 0) {
         std::ofstream out(path, std::ios::binary);

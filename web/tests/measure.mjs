@@ -37,8 +37,8 @@ const per = (argv) => {
 const native = per([nativeGame]), wasm = per(['node', wasmGame]);
 
 const env = await start();
-// The page playing the game without input, in real time: the same ticks.
-const { page } = await openPage(env, '?replay=/tests/recordings/no-input.txt');
+// The page playing the game without input (nothing touched), in real time: the same ticks.
+const { page } = await openPage(env, '');
 await page.waitForFunction(() => korvane.ticks() >= 420, { timeout: 60000, polling: 500 });
 const all = await page.evaluate(() => korvane.tickTimes.slice());
 await page.close();
