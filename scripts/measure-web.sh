@@ -5,7 +5,7 @@
 #   scripts/measure-web.sh [SCREENSHOT.png]   also a screenshot of the page at scale 2
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=$(scripts/build.sh --jobs)
 cmake --preset web >/dev/null
 cmake --build build/web -j"$jobs" --target site korvane-bench-game >/dev/null
 cmake --preset bench >/dev/null

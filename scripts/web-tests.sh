@@ -6,7 +6,7 @@
 #   scripts/web-tests.sh [--test-name-pattern=...]   arguments go to node --test
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=$(scripts/build.sh --jobs)
 [ -d web/node_modules/puppeteer-core ] || { echo "web-tests: no puppeteer-core: scripts/deps.sh web" >&2; exit 2; }
 [ -x /usr/bin/chromium ] || { echo "web-tests: no /usr/bin/chromium: scripts/deps.sh web" >&2; exit 2; }
 cmake --preset web >/dev/null
