@@ -33,7 +33,7 @@
     // A new game from its opening, watching the script given first (null:
     // none). Returns the script's first bad line, or ''.
     function newGame(script) {
-        let error = '';
+        const error = '';
         if (script === null) {
             M._korvane_new(0, 0);
         } else {
@@ -42,7 +42,7 @@
             M.HEAPU8.set(bytes, at);
             const length = M._korvane_new(at, bytes.length);
             M._free(at);
-            if (length > 0) error = text(M._korvane_error(), length);
+            if (length > 0) return text(M._korvane_error(), length);  // the game as it was
         }
         messages.length = 0;
         takeMessages();
@@ -214,13 +214,18 @@
 
     // ------------------------------------------------------------ replays
 
+    // A recording with a bad line is refused whole, and the game goes on.
+    let started = false;
     function watch(script, name) {
         const error = newGame(script);
         if (error) {
             status.textContent = name + ': ' + error;
-            newGame(null);
+            if (!started) newGame(null);
+            started = true;
+            run();
             return false;
         }
+        started = true;
         if (M._korvane_replaying()) {
             status.textContent = 'Watching ' + name + ': space pauses and resumes, . and , step a tick while paused, ' +
                 '] and [ play faster and slower, Left and Right go 5 s back and on, Home and End go to the start ' +
@@ -261,7 +266,24 @@
         setTimeout(() => URL.revokeObjectURL(link.href), 1000);
     });
 
-    // For the console: the game's state as the runner tells it.
+    const replay = params.get('replay');
+    if (replay) {
+        try {
+            const answer = await fetch(replay);
+            if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
+            watch(await answer.text(), replay);
+        } catch (error) {
+            status.textContent = replay + ': ' + error.message;
+            newGame(null);
+            started = true;
+            run();
+        }
+    } else {
+        newGame(null);
+        started = true;
+        run();
+    }
+    // For the console, once the game is made: its state as the runner tells it.
     window.korvane = {
         hash: () => text(M._korvane_hash(), 16),
         ticks: () => Number(M._korvane_ticks()),
@@ -273,20 +295,5 @@
         picture: () => context.getImageData(0, 0, Width, Height).data,
     };
 
-    const replay = params.get('replay');
-    if (replay) {
-        try {
-            const answer = await fetch(replay);
-            if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
-            watch(await answer.text(), replay);
-        } catch (error) {
-            status.textContent = replay + ': ' + error.message;
-            newGame(null);
-            run();
-        }
-    } else {
-        newGame(null);
-        run();
-    }
     performance.mark('korvane-ready');
 })();

@@ -127,6 +127,18 @@ test('a recording opened from a file or dropped on the page is watched', async (
     const parted = await page.evaluate(() => korvane.messages.filter((m) => !m.includes('the replay is over')));
     assert.equal(parted.length, 1, 'the altered hash is told');
     assert.match(parted[0], /^line \d+: the game's hash is [0-9a-f]{16}, the script expects 0000000000000000$/);
+
+    // A file with a bad line is refused whole, with the runner's message,
+    // and the game on the canvas goes on.
+    const before = await page.evaluate(() => korvane.ticks());
+    await page.evaluate(() => {
+        const data = new DataTransfer();
+        data.items.add(new File(['tick 5\nbogus 1\n'], 'bad.txt', { type: 'text/plain' }));
+        dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    });
+    await page.waitForFunction((n) => korvane.ticks() > n + 2, {}, before);
+    assert.match(await page.$eval('#status', (e) => e.textContent), /^bad\.txt: line 2: /);
+    assert.equal(await page.evaluate(() => korvane.replaying()), false);
     assert.deepEqual(errors, []);
     await page.close();
 });
