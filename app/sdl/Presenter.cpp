@@ -18,8 +18,12 @@ void Presenter::Present(const Canvas& image) {
     if (!screen) return;
     const bool direct = scale_ == 1 && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
                         screen->w >= Canvas::Width && screen->h >= Canvas::Height;
-    if (screen != screen_ || direct != direct_) {
+    // SDL may make the surface of a resized window anew at the same
+    // address: one of another size is new all the same.
+    if (screen != screen_ || screen->w != screenW_ || screen->h != screenH_ || direct != direct_) {
         screen_ = screen;
+        screenW_ = screen->w;
+        screenH_ = screen->h;
         direct_ = direct;
         whole_ = true;
     }
@@ -66,7 +70,13 @@ void Presenter::Present(const Canvas& image) {
                 for (int32_t y = top; y < bottom; y++)
                     std::memcpy(shown_.data() + y * Stride + left, now + y * Stride + left, size_t(right - left) * 4);
             Copy(screen, now, left, top, right, bottom);
-            rects_.push_back(SDL_Rect{left * scale_, top * scale_, (right - left) * scale_, (bottom - top) * scale_});
+            // Only what lies inside the surface goes: the window may be
+            // smaller than the picture until the next tick, and the window
+            // system refuses a rectangle beyond it.
+            const SDL_Rect square{left * scale_, top * scale_, (right - left) * scale_, (bottom - top) * scale_};
+            const SDL_Rect surface{0, 0, screen->w, screen->h};
+            SDL_Rect inside;
+            if (SDL_IntersectRect(&square, &surface, &inside)) rects_.push_back(inside);
             c = end;
         }
     }

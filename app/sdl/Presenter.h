@@ -35,6 +35,7 @@ private:
     bool whole_ = true;
     bool direct_ = false;            // the surface is the picture last sent
     SDL_Surface* screen_ = nullptr;  // the window surface last drawn into
+    int screenW_ = 0, screenH_ = 0;  // and its size
     std::vector<uint32_t> shown_;    // else the picture as last sent, 0x00RRGGBB rows top first
     std::vector<SDL_Rect> rects_;
 };
