@@ -105,8 +105,10 @@ std::string GlyphTableSource(const std::vector<Font>& fonts) {
             s += line;
             for (int32_t r = 0; r < g.Rows; r++) {
                 s += "   ";
-                for (int32_t x = 0; x < g.Width; x++)
-                    s += " " + std::to_string(int(font.Coverage[g.Offset + size_t(r) * size_t(g.Width) + size_t(x)])) + ",";
+                for (int32_t x = 0; x < g.Width; x++) {
+                    std::snprintf(line, sizeof line, " %d,", int(font.Coverage[g.Offset + size_t(r) * size_t(g.Width) + size_t(x)]));
+                    s += line;
+                }
                 s += "\n";
             }
         }
