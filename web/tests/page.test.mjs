@@ -142,3 +142,23 @@ test('a recording opened from a file or dropped on the page is watched', async (
     assert.deepEqual(errors, []);
     await page.close();
 });
+
+// A hidden page waits, with a note over the picture, and goes on from the
+// same tick once it shows again.
+test('the game pauses while its page is hidden and goes on when it shows', async () => {
+    const { page, errors } = await openPage(env, '');
+    await page.waitForFunction(() => korvane.ticks() >= 3);
+    const other = await env.browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.hidden);
+    const paused = await page.evaluate(() => ({ ticks: korvane.ticks(), note: document.getElementById('note').hidden ? null : document.getElementById('note').textContent }));
+    assert.equal(paused.note, 'Paused while the page is hidden');
+    await sleep(600);
+    assert.equal(await page.evaluate(() => korvane.ticks()), paused.ticks, 'no tick while hidden');
+    await page.bringToFront();
+    await page.waitForFunction((n) => korvane.ticks() > n, {}, paused.ticks);
+    assert.equal(await page.evaluate(() => document.getElementById('note').hidden), true);
+    await other.close();
+    assert.deepEqual(errors, []);
+    await page.close();
+});
