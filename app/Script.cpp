@@ -245,10 +245,11 @@ struct Session {
     // The surface as the window would show it now.
     const Canvas& Frame() {
         if (picture == Picture::OfTheWorld) form.PaintFrame();
-        if (picture == Picture::OfTheCopy) PaintFrame(copy, form.Image1, form.ImageList1, form.ImageList2);
+        if (picture == Picture::OfTheCopy) form.painter.Paint(copy, form.Image1, form.ImageList1, form.ImageList2);
         if (picture == Picture::Blank) {  // black, as a new surface; the painting sets every colour it uses
             form.Image1.SetBrushColor({0, 0, 0});
             form.Image1.FillRect(0, 0, Canvas::Width, Canvas::Height);
+            form.painter.Invalidate();
         }
         picture = Picture::Shown;
         return form.Image1;

@@ -9,6 +9,7 @@
 #include "sim/Random.h"
 #include "view/Canvas.h"
 #include "view/Assets.h"
+#include "view/Painter.h"
 #include "view/SpriteList.h"
 #include "world/World.h"
 
@@ -36,6 +37,9 @@ public:
     Canvas Image1;
     SpriteList ImageList1;  // 44 images of 20 x 20, the assets' own at the start
     SpriteList ImageList2;  // 4 images of 40 x 40
+    // Image1 is painted only through it; it paints what changed, and tells
+    // the host which parts of the picture those are.
+    Painter painter;
 
     // Loads the game's font, which otherwise waits for the first text, so that
     // a host can have everything painting needs before its window shows.

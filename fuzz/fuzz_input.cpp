@@ -17,7 +17,6 @@
 
 #include "fuzz/FuzzCommon.h"
 #include "tests/RandomPlayer.h"
-#include "view/MapView.h"
 
 namespace {
 
@@ -148,7 +147,7 @@ private:
     }
     void AfterMouse() {
         AfterEvent();
-        PaintDragBox(form_.world, form_.Image1);
+        form_.PaintFrame();  // the drag box's sides wherever the pointer went
     }
     TForm1& form_;
     const ByteChoices& bytes_;

@@ -1,6 +1,7 @@
 #include "view/Canvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <cwchar>
 
@@ -37,8 +38,13 @@ void Canvas::SetBrushColor(Rgb c) {
 
 void Canvas::SetBrushClear() { brushClear_ = true; }
 
+void Canvas::SetClip(Rect r) {
+    clip_[0] = std::clamp(r.Left, 0, Width), clip_[1] = std::clamp(r.Top, 0, Height);
+    clip_[2] = std::clamp(r.Right, clip_[0], Width), clip_[3] = std::clamp(r.Bottom, clip_[1], Height);
+}
+
 void Canvas::Plot(int32_t x, int32_t y, Rgb c) {
-    if (x < 0 || y < 0 || x >= Width || y >= Height) return;
+    if (x < clip_[0] || y < clip_[1] || x >= clip_[2] || y >= clip_[3]) return;
     pixels_[size_t(y) * Width + size_t(x)] = Xrgb(c);
 }
 
@@ -54,10 +60,10 @@ static inline void FillWords(uint32_t* p, size_t n, uint32_t word) {
 }
 
 // Fills the box x0..x1 - 1 by y0..y1 - 1 of the surface's pixels (rows of
-// Canvas::Width words), clipped.
-static void FillBox(uint32_t* pixels, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c) {
-    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-    x1 = std::min(x1, Canvas::Width), y1 = std::min(y1, Canvas::Height);
+// Canvas::Width words) inside the clip: left, top, right, bottom.
+static void FillBox(uint32_t* pixels, const int32_t clip[4], int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c) {
+    x0 = std::max(x0, clip[0]), y0 = std::max(y0, clip[1]);
+    x1 = std::min(x1, clip[2]), y1 = std::min(y1, clip[3]);
     if (x0 >= x1 || y0 >= y1) return;
     const uint32_t word = Xrgb(c);
     if (x0 == 0 && x1 == Canvas::Width) {  // whole rows: one run
@@ -68,14 +74,14 @@ static void FillBox(uint32_t* pixels, int32_t x0, int32_t y0, int32_t x1, int32_
 }
 
 void Canvas::Span(int32_t y, int32_t x0, int32_t x1, Rgb c) {
-    if (y < 0 || y >= Height) return;
-    FillBox(pixels_.data(), x0, y, x1, y + 1, c);
+    if (y < clip_[1] || y >= clip_[3]) return;
+    FillBox(pixels_.data(), clip_, x0, y, x1, y + 1, c);
 }
 
 // A clear brush fills nothing.
 void Canvas::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (brushClear_) return;
-    FillBox(pixels_.data(), left, top, right, bottom, brush_);
+    FillBox(pixels_.data(), clip_, left, top, right, bottom, brush_);
 }
 
 void Canvas::SetPenColor(Rgb c) { pen_ = c; }
@@ -101,9 +107,9 @@ void Canvas::LineTo(int32_t x, int32_t y) {
         return;
     }
     if (dx == 0) {  // straight down or up: the rule above with an offset of 0 throughout
-        if (x0 < 0 || x0 >= Width) return;
+        if (x0 < clip_[0] || x0 >= clip_[2]) return;
         int64_t a = dy > 0 ? y0 : int64_t(y) + 1, b = dy > 0 ? int64_t(y) : y0 + 1;  // [a, b)
-        a = std::clamp<int64_t>(a, 0, Height), b = std::clamp<int64_t>(b, 0, Height);
+        a = std::clamp<int64_t>(a, clip_[1], clip_[3]), b = std::clamp<int64_t>(b, clip_[1], clip_[3]);
         uint32_t* p = pixels_.data() + size_t(a) * Width + size_t(x0);
         const uint32_t word = Xrgb(pen_);
         for (int64_t py = a; py < b; py++, p += Width) *p = word;
@@ -139,7 +145,7 @@ void Canvas::LineTo(int32_t x, int32_t y) {
 void Canvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (right <= left || bottom <= top) return;
     if (!brushClear_ && brush_ == pen_) {  // outline and inside alike, as the fog's squares
-        FillBox(pixels_.data(), left, top, right, bottom, pen_);
+        FillBox(pixels_.data(), clip_, left, top, right, bottom, pen_);
         return;
     }
     Span(top, left, right, pen_);
@@ -177,8 +183,8 @@ void Canvas::TextOut(int32_t x, int32_t y, std::string_view text) {
         const uint8_t* cov = f.Coverage.data() + g->Offset;
         // The glyph's rows and columns that fall on the surface.
         const int64_t top = baseline - g->Top, left = penX + g->Left;
-        const int64_t r0 = std::max<int64_t>(0, -top), r1 = std::min<int64_t>(g->Rows, Height - top);
-        const int64_t c0 = std::max<int64_t>(0, -left), c1 = std::min<int64_t>(g->Width, Width - left);
+        const int64_t r0 = std::max<int64_t>(0, clip_[1] - top), r1 = std::min<int64_t>(g->Rows, clip_[3] - top);
+        const int64_t c0 = std::max<int64_t>(0, clip_[0] - left), c1 = std::min<int64_t>(g->Width, clip_[2] - left);
         for (int64_t r = r0; r < r1 && c0 < c1; r++) {
             const uint8_t* a = cov + r * g->Width + c0;
             uint32_t* p = &pixels_[size_t(top + r) * Width + size_t(left + c0)];
@@ -198,6 +204,27 @@ void Canvas::TextOut(int32_t x, int32_t y, std::string_view text) {
     }
 }
 
+Rect Canvas::TextBox(int32_t x, int32_t y, std::string_view text) {
+    if (!fontSet_) SetFont(GameFontName, GameFontPoints);
+    if (!font_) return {};
+    const Font& f = *font_;
+    const int64_t baseline = int64_t(y) + f.Ascent;
+    int64_t penX = x, l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
+    for (unsigned char ch : text) {
+        const Glyph* g = f.Find(ch);
+        if (!g) continue;
+        if (g->Width > 0 && g->Rows > 0) {
+            const int64_t top = baseline - g->Top, left = penX + g->Left;
+            l = std::min(l, left), t = std::min(t, top);
+            r = std::max(r, left + g->Width), b = std::max(b, top + g->Rows);
+        }
+        penX += g->Advance;
+    }
+    if (l >= r) return {};
+    auto narrow = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return {narrow(l), narrow(t), narrow(r), narrow(b)};
+}
+
 // Only the image's opaque pixels are put; an index that names no image of the
 // list (or a list whose data do not hold its images) draws nothing.
 void Canvas::Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y) {
@@ -206,9 +233,11 @@ void Canvas::Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y) {
     if (list.Rgb.size() < area * size_t(list.Count) * 3 || list.Mask.size() < area * size_t(list.Count)) return;
     const uint8_t* rgb = list.Rgb.data() + area * size_t(index) * 3;
     const uint8_t* mask = list.Mask.data() + area * size_t(index);
-    // The rows and columns of the image that fall on the surface.
-    const int64_t r0 = std::max<int64_t>(0, -int64_t(y)), r1 = std::min<int64_t>(list.Height, int64_t(Height) - y);
-    const int64_t c0 = std::max<int64_t>(0, -int64_t(x)), c1 = std::min<int64_t>(list.Width, int64_t(Width) - x);
+    // The rows and columns of the image that fall inside the clip.
+    const int64_t r0 = std::max<int64_t>(0, int64_t(clip_[1]) - y);
+    const int64_t r1 = std::min<int64_t>(list.Height, int64_t(clip_[3]) - y);
+    const int64_t c0 = std::max<int64_t>(0, int64_t(clip_[0]) - x);
+    const int64_t c1 = std::min<int64_t>(list.Width, int64_t(clip_[2]) - x);
     if (r0 >= r1 || c0 >= c1) return;
     const bool prepared = list.Xrgb.size() == area * size_t(list.Count) && list.Opaque.size() == list.Xrgb.size();
     for (int64_t r = r0; r < r1; r++) {
