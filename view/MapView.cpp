@@ -41,9 +41,12 @@ int32_t Narrow(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT
 
 FogSquares FogSquaresOf(const World& w) {
     FogSquares fog;
-    constexpr int32_t squares = MapCells * MapCells;
-    for (int32_t f = 0; f < FogCellCount; f++)
-        if (w.Fogged[f]) fog.Rows[f % squares / MapCells] |= 1u << (f % squares % MapCells);
+    for (int32_t row = 0, f = 0; row < MapCells; row++) {
+        uint32_t bits = 0;
+        for (int32_t col = 0; col < MapCells; col++, f++) bits |= uint32_t(w.Fogged[f]) << col;
+        fog.Rows[row] = bits;
+    }
+    fog.Rows[0] |= uint32_t(w.Fogged[MapCells * MapCells]);  // the last cell, on the top-left square again
     return fog;
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-Rect Intersection(const Rect& a, const Rect& b) {
+inline Rect Intersection(const Rect& a, const Rect& b) {
     return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
 }
 
