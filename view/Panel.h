@@ -18,8 +18,6 @@ constexpr Rgb LifeOutline{0, 128, 0};
 constexpr Rgb TrainOutline{0, 0, 128};
 constexpr Rgb TrainBlue{0, 0, 255};
 
-constexpr int32_t PanelLeft = MapPixels + 1;  // where the fill and every text start; the separator is left of it
-
 // The items of the panel, in the order they are drawn: the texts overlap a
 // little, and where they do the later one blends over the earlier.
 enum PanelItemId : int32_t {
