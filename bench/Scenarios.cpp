@@ -1,11 +1,8 @@
 #include "bench/Scenarios.h"
 
-GameState Capture(const TForm1& form) { return GameState{form.world, form.Random}; }
+GameState Capture(const TForm1& form) { return form.State; }
 
-void Restore(TForm1& form, const GameState& state) {
-    form.world = state.world;
-    form.Random = state.random;
-}
+void Restore(TForm1& form, const GameState& state) { form.State = state; }
 
 int32_t BusyUnits(const World& w) {
     int32_t n = 0;
@@ -15,14 +12,14 @@ int32_t BusyUnits(const World& w) {
 }
 
 GameState OpeningState() {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form(client);
     form.FormCreate();
     return Capture(form);
 }
 
 GameState BusiestState(int32_t ticks, int32_t* atTick, int32_t* busy) {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form(client);
     form.FormCreate();
     GameState best = Capture(form);
@@ -52,7 +49,7 @@ static void EmptyField(TForm1& form) {
 }
 
 static GameState Dense(bool battle) {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form(client);
     EmptyField(form);
     World& w = form.world;

@@ -4,14 +4,9 @@
 
 #include <cstdint>
 
-#include "app/RecordingClientArea.h"
-#include "app/UnitKorvane.h"
-
-// What a tick depends on besides the window: the World and the random source.
-struct GameState {
-    World world;
-    Pcg32 random;
-};
+#include "app/session/GameState.h"
+#include "app/session/UnitKorvane.h"
+#include "app/session/WindowlessClientArea.h"
 
 GameState Capture(const TForm1& form);
 void Restore(TForm1& form, const GameState& state);

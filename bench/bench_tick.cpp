@@ -69,7 +69,7 @@ void Report(benchmark::State& st, double tickSeconds) {
 
 // What one iteration runs: `ticks` consecutive ticks of some kind.
 void RunTicks(benchmark::State& st, const Scenario& sc, void (*tick)(TForm1&)) {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form(client);
     GameState start = sc.make();
     double total = 0;
@@ -96,7 +96,7 @@ void BM_Tick(benchmark::State& st, const Scenario* sc) {
 
 // PaintFrame alone, on the World as the simulation of each tick leaves it.
 void BM_Paint(benchmark::State& st, const Scenario* sc) {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form(client);
     GameState start = sc->make();
     double total = 0;
@@ -136,7 +136,7 @@ const Phase Phases[] = {
 };
 
 void BM_Phase(benchmark::State& st, const Scenario* sc, int timed) {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form(client);
     GameState start = sc->make();
     double total = 0;
@@ -164,7 +164,7 @@ void BM_Phase(benchmark::State& st, const Scenario* sc, int timed) {
 // for "tick 6000", with the painting and without it.
 void BM_WholeGame(benchmark::State& st, bool paint) {
     for (auto _ : st) {
-        RecordingClientArea client;
+        WindowlessClientArea client;
         TForm1 form(client);
         form.FormCreate();
         for (int32_t i = 0; i < GameTicks; i++) {
@@ -176,7 +176,7 @@ void BM_WholeGame(benchmark::State& st, bool paint) {
 }
 
 void BM_Restore(benchmark::State& st) {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form(client);
     GameState start = Busiest();
     for (auto _ : st) {
@@ -190,7 +190,7 @@ void BM_Restore(benchmark::State& st) {
 // time reported is the mean of a tick; the counters split it into the
 // simulation and the painting, and give the slowest tick.
 void BM_Rhythm(benchmark::State& st, int32_t first, int32_t last, std::chrono::milliseconds sleep) {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form(client);
     form.LoadAssets();  // as the window does before its first tick
     double sim = 0, paint = 0, slowest = 0;
@@ -226,7 +226,7 @@ void BM_Rhythm(benchmark::State& st, int32_t first, int32_t last, std::chrono::m
 // that both see the same machine and each finds its own bytes in the cache.
 void BM_PaintAgainstMemset(benchmark::State& st) {
     constexpr int Batch = 50;
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form(client);
     Restore(form, OpeningState());
     form.SimulateTick();

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
     std::string_view mode = argv[1];
     long ticks = std::strtol(argv[2], nullptr, 10);
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form(client);
     form.FormCreate();
     uint64_t all = 1469598103934665603ULL;

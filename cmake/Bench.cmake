@@ -14,7 +14,7 @@ endif()
 
 add_library(korvane_bench_scenarios STATIC bench/Scenarios.cpp)
 target_include_directories(korvane_bench_scenarios PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(korvane_bench_scenarios PUBLIC app)
+target_link_libraries(korvane_bench_scenarios PUBLIC session)
 
 add_executable(korvane_bench bench/bench_tick.cpp)
 target_link_libraries(korvane_bench PRIVATE korvane_bench_scenarios benchmark::benchmark)

@@ -4,7 +4,7 @@
 # for the developers, built with the tests or on its own.
 korvane_layer(compare
   SOURCES tools/compare/Compare.cpp
-  USES png)
+  USES png script)
 add_executable(korvane-compare EXCLUDE_FROM_ALL tools/compare/main.cpp)
 target_link_libraries(korvane-compare PRIVATE compare)
 

@@ -15,7 +15,7 @@ foreach(name script input)
   set(target korvane_fuzz_${name})
   add_executable(${target} fuzz/fuzz_${name}.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${target} PRIVATE app)
+  target_link_libraries(${target} PRIVATE session runner)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   # The target's own code, the checks of the World above all, is the
   # harness and not what is fuzzed: without coverage and the sanitizers, and

@@ -5,14 +5,19 @@ if(NOT TARGET PkgConfig::X11)
   pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 endif()
 
-# The host; what it does on the X connection past SDL is in XDisplay.cpp.
-add_executable(korvane app/main.cpp app/XDisplay.cpp)
-target_link_libraries(korvane PRIVATE app PkgConfig::SDL2 PkgConfig::X11)
+# The host: the window, its presenter, its icon; what it does on the X
+# connection past SDL is in XDisplay.cpp.
+korvane_layer(sdl
+  SOURCES app/sdl/Presenter.cpp app/sdl/XDisplay.cpp app/sdl/Icon.cpp
+  USES view
+  LIBRARIES PkgConfig::SDL2 PkgConfig::X11)
+add_executable(korvane app/sdl/main.cpp)
+target_link_libraries(korvane PRIVATE sdl session record cli)
 set_target_properties(korvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The icon is drawn from the Baraks sprite, so it follows the art.
-add_executable(korvane-icon app/make_icon.cpp)
-target_link_libraries(korvane-icon PRIVATE app)
+add_executable(korvane-icon app/sdl/make_icon.cpp)
+target_link_libraries(korvane-icon PRIVATE sdl)
 
 # Whole multiples of the 40-pixel sprite where they fit, 32 sampled down.
 set(KORVANE_ICON_SIZES 32 48 96 128 256)

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/RecordingClientArea.h"
-#include "app/UnitKorvane.h"
+#include "app/session/WindowlessClientArea.h"
+#include "app/session/UnitKorvane.h"
 #include "tests/Invariants.h"
 #include "view/Assets.h"
 
@@ -21,7 +21,7 @@ inline const PictureAssets& SharedAssets() {
 // The World right after FormCreate; the same at every start.
 inline const World& OpeningWorld() {
     static const World opening = [] {
-        RecordingClientArea client;
+        WindowlessClientArea client;
         TForm1 form(client);
         form.FormCreate();
         return form.world;

@@ -72,7 +72,7 @@ constexpr StartPoint StartPoints[] = {
 };
 
 const TForm1& Start(size_t which) {
-    static RecordingClientArea client;
+    static WindowlessClientArea client;
     static TForm1* forms[std::size(StartPoints)] = {};
     if (!forms[which]) {
         const StartPoint& p = StartPoints[which];
@@ -97,7 +97,7 @@ const TForm1& Start(size_t which) {
 
 // The window every input plays on.
 TForm1& Window() {
-    static RecordingClientArea client;
+    static WindowlessClientArea client;
     static TForm1 window(client, SharedAssets());
     return window;
 }

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
-#include "app/RecordingClientArea.h"
-#include "app/UnitKorvane.h"
+#include "app/session/UnitKorvane.h"
 #include "sim/Sim.h"
 #include "view/Assets.h"
 
@@ -17,8 +17,36 @@ inline const PictureAssets& TestAssets() {
     return assets;
 }
 
+// A client area that is no real window: it remembers the size it was given
+// and the order of the last calls.
+class CallLogClientArea final : public ClientArea {
+public:
+    void SetClientHeight(int32_t h) override {
+        height = h;
+        Log('h');
+    }
+    void SetClientWidth(int32_t w) override {
+        width = w;
+        Log('w');
+    }
+
+    int32_t width = 0, height = 0;
+    int64_t calls = 0;
+    // The last calls, oldest first: 'h' a height, 'w' a width. Only a few are
+    // kept, so a long game holds no more than a short one.
+    std::string recent;
+    static constexpr size_t Kept = 8;
+
+private:
+    void Log(char call) {
+        calls++;
+        if (recent.size() == Kept) recent.erase(0, 1);
+        recent += call;
+    }
+};
+
 struct Session {
-    RecordingClientArea client;
+    CallLogClientArea client;
     TForm1 form{client, TestAssets()};
     World& w = form.world;
 

@@ -38,6 +38,7 @@ inline SpriteList SolidSprites(int32_t count, int32_t size) {
             l.Rgb.insert(l.Rgb.end(), {200, uint8_t(n), 100});
             l.Mask.push_back(1);
         }
+    PrepareForSurface(l);
     return l;
 }
 

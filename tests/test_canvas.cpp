@@ -156,6 +156,7 @@ TEST(Canvas, DrawPutsOnlyTheOpaquePixelsOfTheImage) {
     for (int n = 0; n < 2; n++)
         for (int i = 0; i < 6; i++) l.Rgb.insert(l.Rgb.end(), {uint8_t(10 * n + i), 50, 60});
     l.Mask = {1, 1, 1, 1, 1, 1, /* image 1: */ 1, 0, 0, 0, 1, 1};
+    PrepareForSurface(l);
 
     Canvas c;
     c.SetBrushColor(White);

@@ -290,3 +290,47 @@ TEST(LifeCycle, LifeIsClampedAndAFinishedWalkRunsOnToRest) {
     EXPECT_EQ(w.Frame[v], 0);
     EXPECT_FALSE(w.Animating[v]);
 }
+
+// A Footman whose sprite still glides into its cell, in either coordinate,
+// does not strike at frame 19; one at rest does.
+TEST(Combat, StrikesOnlyWithTheSpriteAtRestInBothCoordinates) {
+    const struct {
+        const char* name;
+        int32_t drawX, drawY;
+        int32_t enemyLife;  // after the tick
+    } cases[] = {
+        {"gliding down", 100, 90, 30},
+        {"gliding right", 90, 100, 30},
+        {"at rest", 100, 100, 28},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = Session::Empty();
+        World& w = s->w;
+        int32_t f = s->Spawn(100, 100, Footman);
+        int32_t e = s->Spawn(100, 120, EnemySoldier);
+        w.DrawX[f] = c.drawX, w.DrawY[f] = c.drawY;
+        w.Target[f] = e;
+        w.Frame[f] = 18, w.Animating[f] = true;  // 19 in this tick's combat
+        s->Tick();
+        ASSERT_EQ(w.Frame[f], 19);
+        EXPECT_EQ(w.Life[e], c.enemyLife);
+    }
+}
+
+// A dying enemy is passed over by an idle Footman looking for a target, even
+// in a higher slot than a living one in sight.
+TEST(Combat, ADyingEnemyIsNoTarget) {
+    auto s = Session::Empty();
+    World& w = s->w;
+    int32_t f = s->Spawn(100, 100, Footman);
+    int32_t e = s->Spawn(120, 100, EnemySoldier);
+    int32_t dying = s->Spawn(80, 120, EnemySoldier);
+    w.Life[dying] = 0, w.State[dying] = Dying;
+    AcquireTargets(w);
+    EXPECT_EQ(w.Target[f], e);
+    w.Target[f] = NoTarget;
+    w.Life[e] = 0, w.State[e] = Dying;
+    AcquireTargets(w);
+    EXPECT_EQ(w.Target[f], NoTarget);
+}

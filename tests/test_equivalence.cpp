@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/RecordingClientArea.h"
-#include "app/UnitKorvane.h"
+#include "app/session/WindowlessClientArea.h"
+#include "app/session/UnitKorvane.h"
 #include "sim/Sim.h"
 #include "tests/PlainPaint.h"
 #include "tests/PlainTick.h"
@@ -70,7 +70,7 @@ std::string Differences(const World& a, const World& b) {
 // session ends after `ticks` ticks or at the first point where the Worlds
 // or the pictures differ, with the differences recorded.
 struct Pair final : Table {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 fast{client}, plain{client};
     std::vector<uint32_t> shown = std::vector<uint32_t>(size_t(Canvas::Width) * Canvas::Height, 0);
     std::string what;
@@ -324,11 +324,9 @@ TEST(Equivalence, CanvasOperationsAgainstPlainPixels) {
     Dice d(7);
     std::vector<SpriteList> sheets;
     for (int32_t width : {1, 3, 7, 8, 9, 15, 16, 20, 23, 40}) {
-        // Each as loaded (drawn through its 32-bit words) and as made bare.
+        // As loaded: drawn through its 32-bit words.
         sheets.push_back(RandomSheet(d, width, d.Between(1, 41), 3));
-        SpriteList prepared = sheets.back();
-        PrepareForSurface(prepared);
-        sheets.push_back(prepared);
+        PrepareForSurface(sheets.back());
     }
     Canvas fast;
     PlainSurface plain;

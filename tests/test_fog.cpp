@@ -56,3 +56,15 @@ TEST(Fog, UncoveredByTheStepBeforeTheGlide) {
     EXPECT_FALSE(Covered(w, 7, 5));
     EXPECT_TRUE(Covered(w, 8, 5));
 }
+
+// Only the bottom row's cells 280-287 still covered: the eight cells that
+// share their flags' last full word. A Footman near them still uncovers its
+// part of them.
+TEST(Fog, TheLastCoveredCellsAreStillUncovered) {
+    auto s = Session::Empty();
+    World& w = s->w;
+    for (int i = 0; i < FogCellCount; i++) w.Fogged[i] = i >= 280 && i <= 287;
+    s->Spawn(200, 320, Footman);
+    s->Tick();
+    for (int i = 280; i <= 287; i++) EXPECT_EQ(w.Fogged[i], i < 281 || i > 283) << "cell " << i;
+}

@@ -6,10 +6,19 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/Script.h"
+#include "app/script/ScriptFormat.h"
+#include "app/runner/Runner.h"
+#include "app/session/GameState.h"
 #include "tests/Fixture.h"
 
 namespace {
+
+// FNV-1a over bytes, as written: the game's constants in the plain loop.
+uint64_t Fnv1a(const char* bytes, size_t count) {
+    uint64_t hash = FnvOffsetBasis;
+    for (size_t i = 0; i < count; i++) hash = (hash ^ uint8_t(bytes[i])) * FnvPrime;
+    return hash;
+}
 
 TEST(StateHash, FnvGivesThePublishedVectors) {
     const struct {
@@ -49,10 +58,10 @@ TEST(StateHash, AHandBuiltWorldHashesAsItsDefinitionSays) {
 // after one more damage roll, even with the World the same.
 TEST(StateHash, TheRandomStateIsPartOfTheGame) {
     auto a = Session::Opening(), b = Session::Opening();
-    EXPECT_EQ(StateHash(a->form), StateHash(b->form));
+    EXPECT_EQ(StateHash(a->form.State), StateHash(b->form.State));
     b->form.Random.Next();
     EXPECT_TRUE(a->w == b->w);
-    EXPECT_NE(StateHash(a->form), StateHash(b->form));
+    EXPECT_NE(StateHash(a->form.State), StateHash(b->form.State));
 }
 
 struct Outcome {
@@ -74,7 +83,7 @@ TEST(StateHash, TheRunnerPrintsAndChecksIt) {
     EXPECT_EQ(printed.out.substr(0, 5), "hash ");
     EXPECT_EQ(opening.find_first_not_of("0123456789abcdef"), std::string::npos) << opening;
     EXPECT_NE(opening, later);
-    EXPECT_EQ(opening, HashText(StateHash(Session::Opening()->form)));
+    EXPECT_EQ(opening, HashText(StateHash(Session::Opening()->form.State)));
 
     // Upper case is read as well; the check prints nothing.
     std::string upper = later;

@@ -16,11 +16,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Script.h"
+#include "app/runner/Runner.h"
+#include "app/script/ScriptFormat.h"
+#include "app/session/GameSession.h"
+#include "app/session/WindowlessClientArea.h"
+#include "tests/Fixture.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -125,6 +130,49 @@ Outcome RunScriptText(const std::string& script) {
 }
 
 int Lines(const std::string& s) { return int(std::count(s.begin(), s.end(), '\n')); }
+
+// The one table of commands: every row's command written as a line reads
+// back as that command (the recorder writes what the runner reads), and the
+// manual page names every word the table has.
+TEST(ScriptCommands, EachRowWritesALineThatReadsBack) {
+    const ScriptCommand sample[] = {
+        {.op = ScriptCommand::Tick, .x = 2147483647},
+        {.op = ScriptCommand::Down, .x = -3, .y = 339},
+        {.op = ScriptCommand::Move, .x = 529, .y = -2147483647 - 1},
+        {.op = ScriptCommand::Up},
+        {.op = ScriptCommand::Key, .x = '~'},
+        {.op = ScriptCommand::Dump},
+        {.op = ScriptCommand::Frame, .path = "pictures/end.png"},
+        {.op = ScriptCommand::PrintHash},
+        {.op = ScriptCommand::CheckHash, .hash = 0xfedcba9876543210ULL},
+    };
+    ASSERT_EQ(std::size(sample), ScriptCommands().size());
+    for (size_t i = 0; i < std::size(sample); i++) {
+        const ScriptCommand& c = sample[i];
+        EXPECT_EQ(c.op, ScriptCommands()[i].op);
+        const std::string line = CommandLine(c);
+        SCOPED_TRACE(line);
+        std::istringstream in(line);
+        ScriptCommand back;
+        std::string error;
+        ASSERT_TRUE(ReadCommand(in, back, error));
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(back.op, c.op);
+        EXPECT_EQ(back.x, c.x);
+        EXPECT_EQ(back.y, c.y);
+        EXPECT_EQ(back.hash, c.hash);
+        EXPECT_EQ(back.path, c.path);
+    }
+    // A key no line can carry is not written.
+    for (int32_t key : {0x20, 0x01, 0x7f, 0xc3}) EXPECT_EQ(CommandLine({.op = ScriptCommand::Key, .x = key}), "") << key;
+
+    std::ifstream page(std::string(KORVANE_SOURCE_DIR) + "/man/korvane-headless.6");
+    std::stringstream text;
+    text << page.rdbuf();
+    for (const CommandRow& row : ScriptCommands())
+        EXPECT_TRUE(std::regex_search(text.str(), std::regex("\\n\\.B[IR]? " + std::string(row.word) + "\\b")))
+            << row.word << " is not in the manual page";
+}
 
 // ---- Bad lines ----------------------------------------------------------
 
@@ -266,10 +314,12 @@ TEST(HeadlessBadInput, ScriptFilesThatCannotBeRead) {
 }
 
 // --help and --version answer on stdout and run nothing; an unknown option
-// is one line on stderr; after "--" a name that starts with '-' is a script.
+// is one line on stderr; after "--" a name that starts with '-' is a script,
+// and so is a lone "-", which is no option.
 TEST(HeadlessBadInput, HelpVersionAndUnknownOptions) {
     Scratch scratch;
     WriteAll(scratch.Dir() / "-odd.txt", "dump\n");
+    WriteAll(scratch.Dir() / "-", "dump\n");
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -286,6 +336,7 @@ TEST(HeadlessBadInput, HelpVersionAndUnknownOptions) {
         {"unknown short option", {"-x"}, 2, "",
          "korvane-headless: unknown option \"-x\" (korvane-headless --help lists the options)\n"},
         {"a script after --", {"--", "-odd.txt"}, 0, "{\"PosX\":", ""},
+        {"a lone - is a script's name", {"-"}, 0, "{\"PosX\":", ""},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
@@ -375,6 +426,8 @@ TEST(HeadlessFrames, ANewFileTakesTheUmaskAReplacedOneKeepsItsMode) {
         {"over a private file", 022, 0600, 0600},
         {"over a group-readable file", 022, 0640, 0640},
         {"over a file everyone may write, umask 077", 077, 0666, 0666},
+        {"over a set-user file: the permissions only", 022, 04755, 0755},
+        {"over a set-group file: the permissions only", 022, 02640, 0640},
     };
     for (const Case& c : table) {
         Scratch scratch;
@@ -488,77 +541,70 @@ TEST(Headless, FrameWritesThePictureAndGoesOnWithoutAFont) {
     EXPECT_NE(ReadAll(dir / "a.png"), ReadAll(dir / "b.png"));  // the gold is drawn only with a font
 }
 
-// The fuzzers run scripts with a budget of ticks: the ticks beyond it are
-// skipped, however many are asked for, and the rest of the script runs.
-TEST(Headless, ATickBudgetSkipsTheTicksBeyondIt) {
-    std::istringstream in("tick 5\ntick 2147483647\nkey o\ntick\ndump\n");
-    std::ostringstream out, err;
-    ScriptOptions options;
-    options.MaxTicks = 7;
-    int ticks = 0, events = 0;
-    options.AfterEach = [&](const World&, bool afterTick) { (afterTick ? ticks : events)++; };
-    EXPECT_EQ(RunScript(in, out, err, options), 0);
-    EXPECT_EQ(ticks, 7);
-    EXPECT_EQ(events, 1);
-    EXPECT_NE(out.str().find("\"TurnClockwise\":[true,"), std::string::npos);
-}
-
-// Painting only for the frame lines, on a new window or on one that played
-// another script before, writes the same frames as painting every tick: the
-// picture of the last tick, also after events that changed the World since,
-// and the blank surface before any tick.
-TEST(Headless, FramesPaintedOnDemandAreThoseOfEveryTick) {
-    struct NoClient : ClientArea {
-        void SetClientHeight(int32_t) override {}
-        void SetClientWidth(int32_t) override {}
-    } client;
-    struct Run {
-        std::string out;
-        std::vector<std::string> frames;
-    };
-    auto play = [&](const std::string& script, bool onDemand, TForm1* form) {
-        Run run;
+// The session paints a tick's picture only when it is asked for it, as the
+// runner does at its frame lines; the pictures are those of painting at
+// every tick, as the plain main window does: the picture of the last tick,
+// also after events that changed the World since, and the surface as it was
+// made before any tick. A session restored to a state shows that state.
+TEST(Headless, PicturesPaintedOnDemandAreThoseOfEveryTick) {
+    WindowlessClientArea client;
+    using Pixels = std::vector<uint32_t>;
+    auto pixels = [](const Canvas& c) { return Pixels(c.Pixels(), c.Pixels() + size_t(Canvas::Width) * Canvas::Height); };
+    // The script's commands, each handed to both; the pictures at its frame lines.
+    auto play = [&](const std::string& script, GameSession& session, std::vector<Pixels>* plain) {
+        TForm1 every(client, TestAssets());
+        every.FormCreate();
+        std::vector<Pixels> frames;
         std::istringstream in(script);
-        std::ostringstream out, err;
-        ScriptOptions options;
-        options.PaintOnlyForFrames = onDemand;
-        options.Form = form;
-        options.WriteFrame = [&](const Canvas& c, const std::string& path, std::string&) {
-            run.frames.push_back(path + ":" +
-                                 std::string(reinterpret_cast<const char*>(c.Pixels()),
-                                             size_t(Canvas::Width) * Canvas::Height * sizeof(uint32_t)));
-            return true;
-        };
-        EXPECT_EQ(RunScript(in, out, err, options), 0) << err.str();
-        run.out = out.str();
-        return run;
+        ScriptCommand c;
+        std::string error;
+        while (ReadCommand(in, c, error)) {
+            EXPECT_EQ(error, "");
+            if (c.op == ScriptCommand::Tick)
+                for (int32_t i = 0; i < c.x; i++) session.Tick(), every.Timer1Timer();
+            if (CommandOf(c.op).reach == CommandReach::Event) {
+                session.Event(c);
+                if (c.op == ScriptCommand::Down) every.Image1MouseDown(c.x, c.y);
+                if (c.op == ScriptCommand::Move) every.Image1MouseMove(c.x, c.y);
+                if (c.op == ScriptCommand::Up) every.Image1MouseUp(c.x, c.y);
+                if (c.op == ScriptCommand::Key) every.FormKeyPress(char(c.x));
+            }
+            if (c.op == ScriptCommand::Frame) {
+                frames.push_back(pixels(session.Picture()));
+                if (plain) plain->push_back(pixels(every.Image1));
+            }
+        }
+        EXPECT_TRUE(session.State().world == every.world);
+        return frames;
     };
     const char* scripts[] = {
         "frame blank\ntick\nframe first\n",
         // A drag under way and its end, an order, the selection: each event
         // after the tick changes what a new picture would show.
         "tick 3\nmove 80 40\ndown 80 40\nmove 339 79\nframe held\nup 339 79\nkey v\nframe selected\n"
-        "tick 2\nframe trained\nframe again\nkey s\nmove 0 0\ndown 0 0\nup 0 0\ndump\nframe unselected\n",
+        "tick 2\nframe trained\nframe again\nkey s\nmove 0 0\ndown 0 0\nup 0 0\nframe unselected\n",
         "move 10 10\ndown 10 10\nmove 300 300\ntick 2\nframe dragged\nkey m\nmove 100 100\ndown 100 100\n"
-        "up 100 100\ntick 40\nmove 5 5\nframe walked\ndump\n",
+        "up 100 100\ntick 40\nmove 5 5\nframe walked\n",
     };
-    TForm1 reused(client);
     for (const char* script : scripts) {
         SCOPED_TRACE(script);
-        const Run everyTick = play(script, false, nullptr);
-        ASSERT_FALSE(everyTick.frames.empty());
-        for (const char* other : scripts) {  // the reused window first plays another script
-            reused.FormCreate();
-            play(other, true, &reused);
-            reused.world = World{};
-            reused.Random = Pcg32{};
-            reused.FormCreate();
-            const Run onDemand = play(script, true, &reused);
-            EXPECT_EQ(onDemand.out, everyTick.out);
-            EXPECT_TRUE(onDemand.frames == everyTick.frames) << "after " << other;
-        }
-        EXPECT_TRUE(play(script, true, nullptr).frames == everyTick.frames);
+        GameSession session(client, TestAssets());
+        session.Create();
+        std::vector<Pixels> plain;
+        EXPECT_TRUE(play(script, session, &plain) == plain);
+        ASSERT_FALSE(plain.empty());
     }
+    // Restored to the opening after another game, the session shows the
+    // opening, whatever its surface held.
+    GameSession session(client, TestAssets());
+    session.Create();
+    const GameState opening = session.State();
+    play(scripts[2], session, nullptr);
+    session.Restore(opening);
+    TForm1 fresh(client, TestAssets());
+    fresh.FormCreate();
+    fresh.PaintFrame();
+    EXPECT_TRUE(pixels(session.Picture()) == pixels(fresh.Image1));
 }
 
 // The values of one field in a dump, by slot or fog cell, or one scalar.

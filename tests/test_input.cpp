@@ -46,6 +46,13 @@ TEST_F(Input, DragEndingOverThePanelAddsToTheSelection) {
     EXPECT_EQ(SelectedCount(), 2);
 }
 
+// Dragged upwards across the top row of Footmen: the same rectangle as
+// dragged downwards.
+TEST_F(Input, DragUpwardsSelectsLikeADragDownwards) {
+    s->Drag(0, 30, 339, 5);
+    for (int i = 0; i < 53; i++) EXPECT_EQ(w.Selected[i], i <= 16) << i;
+}
+
 // A gliding unit is selected by the cell its logical position already names.
 TEST_F(Input, SelectionUsesTheLogicalPosition) {
     s->SendTo(5, 5, 5, 105);
@@ -146,6 +153,7 @@ TEST_F(LoneFootman, DragRectangleIncludesBothItsEdges) {
         {100, 105, 50, 105, true},   // the same, dragged leftwards
         {105, 50, 105, 100, true},   // ends on the unit's top row
         {105, 50, 105, 99, false},
+        {105, 100, 105, 50, true},   // starts on the unit's top row, dragged upwards
         {119, 105, 200, 105, true},  // starts on the unit's last column
         {120, 105, 200, 105, false},
         {105, 119, 105, 200, true},

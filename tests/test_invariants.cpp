@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/RecordingClientArea.h"
-#include "app/UnitKorvane.h"
+#include "app/session/WindowlessClientArea.h"
+#include "app/session/UnitKorvane.h"
 #include "sim/Sim.h"
 #include "tests/Invariants.h"
 #include "tests/RandomPlayer.h"
@@ -25,7 +25,7 @@
 namespace {
 
 World Opening() {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form(client);
     form.FormCreate();
     return form.world;
@@ -34,7 +34,7 @@ World Opening() {
 // A main window for the random player, its simulation ticked without the
 // painting; what follows each tick and event is the subclass's.
 struct WindowTable : Table {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     TForm1 form{client};
     const World& Look() const override { return form.world; }
     void Down(int32_t x, int32_t y) override { form.Image1MouseDown(x, y), AfterEvent(); }
@@ -282,7 +282,7 @@ private:
     }
 
     Dice dice_;
-    RecordingClientArea client_;
+    WindowlessClientArea client_;
     TForm1 form_;
     std::optional<WorldWatch> watch_;
     std::deque<std::string> trail_;

@@ -251,3 +251,36 @@ TEST(Movement, DyingMidGlideStopsAndFreesTheCell) {
     EXPECT_EQ(w.PosX[u], 120);
     EXPECT_FALSE(Blocked(w, 120, 100));
 }
+
+// Along an edge of the map toward a unit standing in the way, turning the way
+// whose first tries lie off the map: the walker turns past them and never
+// stands off the map.
+TEST(Movement, ADetourAlongAnEdgeStaysOnTheMap) {
+    const struct {
+        const char* name;
+        int32_t x, y, blockerX, blockerY, destX, destY;
+        bool clockwise;
+    } cases[] = {
+        {"down the last column", 320, 100, 320, 120, 320, 200, false},
+        {"down the first column", 0, 100, 0, 120, 0, 200, true},
+        {"right along the bottom row", 100, 320, 120, 320, 200, 320, true},
+        {"right along the top row", 100, 0, 120, 0, 200, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = Session::Empty();
+        World& w = s->w;
+        int32_t u = s->Spawn(c.x, c.y, Footman);
+        s->Spawn(c.blockerX, c.blockerY, Footman);
+        if (c.clockwise) s->Key('o');
+        s->SendTo(c.x + 5, c.y + 5, c.destX + 5, c.destY + 5);
+        std::set<std::pair<int32_t, int32_t>> visited;
+        for (int t = 0; t < 200; t++) {
+            s->Tick();
+            visited.emplace(w.PosX[u], w.PosY[u]);
+            ASSERT_TRUE(w.PosX[u] >= 0 && w.PosX[u] <= 320 && w.PosY[u] >= 0 && w.PosY[u] <= 320)
+                << "at " << w.PosX[u] << ", " << w.PosY[u] << " after " << t + 1 << " ticks";
+        }
+        EXPECT_GT(visited.size(), 1u);  // it did walk
+    }
+}

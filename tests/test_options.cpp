@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/Options.h"
+#include "app/cli/Options.h"
 
 namespace {
 
@@ -124,7 +124,8 @@ TEST(Options, AutoScaleIsTheLargestThatFitsInThreeQuarters) {
     } cases[] = {
         {800, 600, 1},      // 3/4 is 600 x 450: only the plain window
         {1413, 906, 1},     // one pixel short of 2 in both directions
-        {1414, 907, 2},     // 1060 x 680 fits exactly
+        {1414, 907, 2},     // 3/4 is 1060.5 x 680.25: room for 1060 x 680
+        {2120, 1360, 3},    // 3/4 is 1590 x 1020, exactly the window at 3
         {1920, 1080, 2},    // the height decides: 1020 > 810
         {3840, 2160, 4},    // 4K: 2120 x 1360 in 2880 x 1620
         {100000, 100000, Options::MaxScale},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/session/WindowlessClientArea.h"
 #include "tests/Fixture.h"
 #include "tests/PictureFixture.h"
 #include "view/MapView.h"
@@ -142,6 +143,24 @@ TEST(MapView, ACoveredFogCellHidesUnitAndRing) {
     EXPECT_EQ(c.Pixel(220, 60), Green);
 }
 
+// An enemy gliding down out of a covered row into an open one: the part of
+// its sprite on the open row is painted, the rest lies under the fog.
+TEST(MapView, AnEnemyGlidingOutOfTheFogShowsOnTheOpenRow) {
+    auto s = Scene();
+    World& w = s->w;
+    Uncover(w);
+    for (int32_t x = 0; x < 340; x += 20) w.Fogged[FogCellAt(w, x, 160)] = true;
+    const int32_t e = s->Spawn(100, 180, EnemySoldier);
+    w.DrawY[e] = 175, w.Facing[e] = DirDown;
+    s->form.PaintFrame();
+    const Canvas& c = s->form.Image1;
+    EXPECT_TRUE(RegionIs(c, 98, 170, 121, 199, [](int32_t x, int32_t y) {
+        if (y < 180) return Black;
+        if (x >= 100 && x <= 119 && y <= 194) return SpriteColour(DirDown);
+        return Green;
+    }));
+}
+
 TEST(MapView, TheFirstTickShowsTheOpeningUnderItsFog) {
     auto s = Session::Opening();
     s->form.ImageList1 = SolidSprites(44, 20);
@@ -227,7 +246,7 @@ TEST(MapView, EachFrameCoversTheWholeSurfaceAnew) {
 // Windows made from one set of assets draw with its font cache and start with
 // its sheets; a window made without one has fonts of its own.
 TEST(MapView, WindowsSharingAssetsShareTheirFonts) {
-    RecordingClientArea client;
+    WindowlessClientArea client;
     const PictureAssets assets;
     TForm1 a(client, assets), b(client, assets), own(client);
     const Font* f = a.Image1.LoadFont(GameFontName, GameFontPoints);

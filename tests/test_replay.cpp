@@ -1,5 +1,5 @@
 // Recording and replaying a game without the window: the recorder and the
-// driver the window hands its events to, the checks before the window opens,
+// game session the window hands its events to, the checks before the window opens,
 // and the command line of the game. A recording is checked the way a
 // developer would check one: by playing it with the runner.
 #include <gtest/gtest.h>
@@ -17,9 +17,12 @@
 #include <regex>
 #include <sstream>
 
-#include "app/Options.h"
-#include "app/Recorder.h"
-#include "app/Replay.h"
+#include "app/cli/Options.h"
+#include "app/record/Recorder.h"
+#include "app/record/GameFiles.h"
+#include "app/runner/Runner.h"
+#include "app/session/GameSession.h"
+#include "app/session/WindowlessClientArea.h"
 #include "tests/Fixture.h"
 
 namespace fs = std::filesystem;
@@ -77,23 +80,22 @@ int64_t TicksIn(const std::string& script) {
     return ticks;
 }
 
-// A game as the window runs it: the main window after FormCreate, and the
-// driver between them, with a recording or a replay or both.
+// A game as the window runs it: a game session after Create, with a
+// recording or a replay or both.
 struct WindowGame {
-    std::unique_ptr<Session> session = Session::Opening();
+    WindowlessClientArea client;
+    GameSession session{client, TestAssets()};
     std::ostringstream out, err;
     Recorder recorder{err};
-    std::unique_ptr<GameDriver> driver;
 
+    WindowGame() { session.Create(); }
     void Start(std::vector<ReplayStep> replay = {}) {
-        driver = std::make_unique<GameDriver>(session->form, recorder.Recording() ? &recorder : nullptr,
-                                              std::move(replay), out, err);
-        driver->Start();
+        session.Start(std::move(replay), recorder.Recording() ? &recorder : nullptr, out, err);
     }
     void Ticks(int n) {
-        for (int i = 0; i < n; i++) driver->Timer();
+        for (int i = 0; i < n; i++) session.Tick();
     }
-    uint64_t Hash() const { return StateHash(session->form); }
+    uint64_t Hash() const { return StateHash(session.State()); }
 };
 
 std::vector<ReplayStep> Load(const std::string& script) {
@@ -102,14 +104,6 @@ std::vector<ReplayStep> Load(const std::string& script) {
     std::string error = LoadReplay(in, steps);
     EXPECT_EQ(error, "");
     return steps;
-}
-
-// The game's options with a recording and a replay (empty: none).
-Options Game(const std::string& record, const std::string& replay) {
-    Options o;
-    o.Record = record;
-    o.Replay = replay;
-    return o;
 }
 
 // ---- The recorder ---------------------------------------------------------
@@ -121,7 +115,7 @@ TEST(Recorder, WritesWhatReachesTheWindowAsAScriptThatReplays) {
     ASSERT_EQ(game.recorder.Create(file.string(), "9.8", 1766092145), "");
     game.Start();
     game.Ticks(3);
-    GameDriver& d = *game.driver;
+    GameSession& d = game.session;
     d.MouseMove(2, 3), d.MouseDown(2, 3), d.MouseMove(-20, 15), d.MouseUp(335, 15);
     d.Key(' '), d.Key('\x01'), d.Key('\x7f'), d.Key('\xc3');  // none of them can be written; none counts
     d.Key('m');
@@ -147,6 +141,22 @@ TEST(Recorder, WritesWhatReachesTheWindowAsAScriptThatReplays) {
     const Played parted = PlayWithRunner(std::regex_replace(text, std::regex("\nkey m\n"), "\nkey o\n"));
     EXPECT_EQ(parted.status, 3);
     EXPECT_EQ(parted.err.rfind("line 12: the game's hash is ", 0), 0u) << parted.err;
+}
+
+// The first and the last key a script can carry are written like any other,
+// though the game ignores the first.
+TEST(Recorder, TheLowestAndHighestPrintableKeysAreWritten) {
+    Scratch scratch;
+    const fs::path file = scratch.dir / "keys.txt";
+    WindowGame game;
+    ASSERT_EQ(game.recorder.Create(file.string(), "9.8", 1766092145), "");
+    game.Start();
+    game.Ticks(1);
+    game.session.Key('!');
+    game.session.Key('~');
+    game.session.Close();
+    EXPECT_EQ(game.err.str(), "");
+    EXPECT_EQ(Body(ReadAll(file)), "tick 1\nkey !\nkey ~\nhash H\n");
 }
 
 // Nothing is ever written over, and what cannot be made is refused before
@@ -182,7 +192,7 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
         std::ostringstream err;
         Recorder recorder(err);
         std::vector<ReplayStep> replay;
-        EXPECT_EQ(PrepareGame(Game(c.record, c.replay), recorder, replay, err), c.status);
+        EXPECT_EQ(PrepareGame(c.record, c.replay, recorder, replay, err), c.status);
         const std::string said = err.str();
         EXPECT_EQ(said.rfind(c.message, 0), 0u) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
@@ -197,7 +207,7 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
     std::ostringstream err;
     Recorder recorder(err);
     std::vector<ReplayStep> replay;
-    EXPECT_EQ(PrepareGame(Game(d + "new.txt", d + "good.txt"), recorder, replay, err), std::nullopt) << err.str();
+    EXPECT_EQ(PrepareGame(d + "new.txt", d + "good.txt", recorder, replay, err), std::nullopt) << err.str();
     EXPECT_EQ(replay.size(), 2u);
     EXPECT_TRUE(recorder.Recording());
     EXPECT_TRUE(fs::exists(dir / "new.txt"));
@@ -206,7 +216,7 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
 }
 
 // The game in a child process, so that a limit on file sizes or a kill
-// reaches only it. The child plays `ticks` timer events through the driver
+// reaches only it. The child plays `ticks` timer events through the session
 // with a recording (0: until it is killed), with a few mouse events and keys
 // every 50 ticks, and counts the timer events it has handed on in *done.
 void PlayRecordedChild(const std::string& file, long sizeLimit, int64_t ticks, std::atomic<int64_t>* done,
@@ -214,7 +224,7 @@ void PlayRecordedChild(const std::string& file, long sizeLimit, int64_t ticks, s
     WindowGame game;
     Recorder& recorder = game.recorder;
     std::vector<ReplayStep> replay;
-    if (PrepareGame(Game(file, ""), recorder, replay, game.err)) _exit(10);
+    if (PrepareGame(file, "", recorder, replay, game.err)) _exit(10);
     if (sizeLimit >= 0) {
         rlimit lim{rlim_t(sizeLimit), rlim_t(sizeLimit)};
         setrlimit(RLIMIT_FSIZE, &lim);
@@ -222,15 +232,15 @@ void PlayRecordedChild(const std::string& file, long sizeLimit, int64_t ticks, s
     game.Start();
     for (int64_t t = 0; ticks == 0 || t < ticks; t++) {
         if (t % 50 == 7) {
-            GameDriver& d = *game.driver;
+            GameSession& d = game.session;
             d.MouseMove(int32_t(t % 340), 10), d.MouseDown(0, 0), d.MouseMove(339, 30), d.MouseUp(339, 30);
             d.Key(t % 100 == 7 ? 'o' : 'm');
             d.MouseDown(int32_t(t * 7 % 340), 300), d.MouseUp(int32_t(t * 7 % 340), 300);
         }
-        game.driver->Timer();
+        game.session.Tick();
         done->store(t + 1);
     }
-    game.driver->Close();
+    game.session.Close();
     const std::string err = game.err.str() + "hash " + HashText(game.Hash()) + "\n";
     if (write(errPipe, err.data(), err.size()) != ssize_t(err.size())) _exit(11);
     _exit(0);
@@ -345,8 +355,8 @@ TEST(Replay, OneTickPerTimerEventThenTheGameIsLive) {
                       end = "tick 0\ntick 1\nkey m\ndown 170 130\nup 170 130\n";
     WindowGame game;
     game.Start(Load(start + "dump\nframe /no/such/dir/x.png\nhash\n" + end));  // the window has no use for these
-    World& w = game.session->w;
-    GameDriver& d = *game.driver;
+    const World& w = game.session.State().world;
+    GameSession& d = game.session;
     EXPECT_TRUE(w.TurnClockwise[0]) << "the key before the first tick";
     d.Key('o'), d.MouseDown(2, 3);  // the player, ignored
     EXPECT_TRUE(w.TurnClockwise[0]);
@@ -395,9 +405,9 @@ TEST(Replay, ARecordedReplayRecordsTheWholeGame) {
     game.Start(Load("move 0 0\ndown 0 0\nmove 339 10\nup 339 10\nkey m\ntick 150\ndown 170 200\nup 170 200\n"
                     "tick 30\n"));
     game.Ticks(190);
-    game.driver->Key('s');
+    game.session.Key('s');
     game.Ticks(1);
-    game.driver->Close();
+    game.session.Close();
     const std::string text = ReadAll(scratch.dir / "again.txt");
     EXPECT_EQ(Body(text),
               "move 0 0\ndown 0 0\nmove 339 10\nup 339 10\nkey m\ntick 100\nhash H\ntick 50\ndown 170 200\n"

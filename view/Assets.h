@@ -14,10 +14,6 @@
 struct PictureAssets {
     PictureAssets();  // decodes the sheets; the fonts wait for their first use
 
-    // Loads the game's font now, so that its first text costs no more than
-    // any other; false where no usable font was found.
-    bool LoadGameFont() const;
-
     std::shared_ptr<FontCache> Fonts;
     SpriteList ImageList1;  // 44 images of 20 x 20
     SpriteList ImageList2;  // 4 images of 40 x 40

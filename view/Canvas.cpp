@@ -12,19 +12,6 @@ namespace {
 // Four pixels, for the operations the compiler does on all four at once.
 typedef uint32_t Four __attribute__((vector_size(16)));
 
-// Eight pixels of a sprite through their mask entries: nothing where all
-// are transparent, else each pixel chosen without a branch.
-inline void DrawEight(const uint8_t* mask, const uint8_t* rgb, uint32_t* p) {
-    uint64_t entries;
-    std::memcpy(&entries, mask, 8);
-    if (entries == 0) return;
-    for (int i = 0; i < 8; i++) {
-        const uint32_t v = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
-        const uint32_t opaque = 0u - uint32_t(mask[i] != 0);
-        p[i] = (v & opaque) | (p[i] & ~opaque);
-    }
-}
-
 }  // namespace
 
 Canvas::Canvas() : Canvas(std::make_shared<FontCache>()) {}
@@ -230,45 +217,31 @@ Rect Canvas::TextBox(int32_t x, int32_t y, std::string_view text) {
 void Canvas::Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y) {
     if (index < 0 || index >= list.Count || list.Width <= 0 || list.Height <= 0) return;
     const size_t area = size_t(list.Width) * size_t(list.Height);
-    if (list.Rgb.size() < area * size_t(list.Count) * 3 || list.Mask.size() < area * size_t(list.Count)) return;
-    const uint8_t* rgb = list.Rgb.data() + area * size_t(index) * 3;
-    const uint8_t* mask = list.Mask.data() + area * size_t(index);
+    if (list.Xrgb.size() < area * size_t(list.Count) || list.Opaque.size() < area * size_t(list.Count)) return;
     // The rows and columns of the image that fall inside the clip.
     const int64_t r0 = std::max<int64_t>(0, int64_t(clip_[1]) - y);
     const int64_t r1 = std::min<int64_t>(list.Height, int64_t(clip_[3]) - y);
     const int64_t c0 = std::max<int64_t>(0, int64_t(clip_[0]) - x);
     const int64_t c1 = std::min<int64_t>(list.Width, int64_t(clip_[2]) - x);
     if (r0 >= r1 || c0 >= c1) return;
-    const bool prepared = list.Xrgb.size() == area * size_t(list.Count) && list.Opaque.size() == list.Xrgb.size();
     for (int64_t r = r0; r < r1; r++) {
         const size_t k = size_t(r) * size_t(list.Width) + size_t(c0);
         uint32_t* p = &pixels_[size_t(y + r) * Width + size_t(x + c0)];
         const int64_t n = c1 - c0;
-        if (prepared) {
-            // Each pixel chosen by its mask word, four at a time in a vector
-            // of the compiler's (SSE2 or NEON), the rest one by one.
-            const uint32_t* src = list.Xrgb.data() + area * size_t(index) + k;
-            const uint32_t* opaque = list.Opaque.data() + area * size_t(index) + k;
-            int64_t i = 0;
-            for (; i + 4 <= n; i += 4) {
-                Four a, m, b;
-                std::memcpy(&a, src + i, sizeof a);
-                std::memcpy(&m, opaque + i, sizeof m);
-                std::memcpy(&b, p + i, sizeof b);
-                b = (a & m) | (b & ~m);
-                std::memcpy(p + i, &b, sizeof b);
-            }
-            for (; i < n; i++) p[i] = (src[i] & opaque[i]) | (p[i] & ~opaque[i]);
-            continue;
-        }
-        // Eight pixels at a time, skipping eight transparent ones at once;
-        // the rest of a row one by one.
-        const uint8_t* m = mask + k;
-        const uint8_t* src = rgb + k * 3;
+        // Each pixel chosen by its mask word, four at a time in a vector of
+        // the compiler's (SSE2 or NEON), the rest one by one.
+        const uint32_t* src = list.Xrgb.data() + area * size_t(index) + k;
+        const uint32_t* opaque = list.Opaque.data() + area * size_t(index) + k;
         int64_t i = 0;
-        for (; i + 8 <= n; i += 8) DrawEight(m + i, src + 3 * i, p + i);
-        for (; i < n; i++)
-            if (m[i]) p[i] = uint32_t(src[3 * i]) << 16 | uint32_t(src[3 * i + 1]) << 8 | src[3 * i + 2];
+        for (; i + 4 <= n; i += 4) {
+            Four a, m, b;
+            std::memcpy(&a, src + i, sizeof a);
+            std::memcpy(&m, opaque + i, sizeof m);
+            std::memcpy(&b, p + i, sizeof b);
+            b = (a & m) | (b & ~m);
+            std::memcpy(p + i, &b, sizeof b);
+        }
+        for (; i < n; i++) p[i] = (src[i] & opaque[i]) | (p[i] & ~opaque[i]);
     }
 }
 

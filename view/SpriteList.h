@@ -15,8 +15,7 @@ struct SpriteList {
     // The same pixels as the surface keeps them, made from Rgb and Mask by
     // PrepareForSurface: a word 0x00RRGGBB each, and beside it all ones
     // where the pixel is opaque, so that a sprite is put without a branch.
-    // A list without them (or whose Rgb or Mask changed since) is drawn from
-    // Rgb and Mask as they are.
+    // The canvas draws from these alone.
     std::vector<uint32_t> Xrgb;
     std::vector<uint32_t> Opaque;
 };

@@ -21,12 +21,6 @@ struct Fnv {
 
 }  // namespace
 
-uint64_t Fnv1a(const void* bytes, size_t count, uint64_t hash) {
-    const auto* p = static_cast<const uint8_t*>(bytes);
-    for (size_t i = 0; i < count; i++) hash = (hash ^ p[i]) * FnvPrime;
-    return hash;
-}
-
 uint64_t HashWorld(const World& w, uint64_t randomState) {
     Fnv f;
     ForEachField(

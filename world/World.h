@@ -166,7 +166,6 @@ static_assert(WorldFieldCount == 44);
 // is left out).
 constexpr uint64_t FnvOffsetBasis = 0xcbf29ce484222325ULL;
 constexpr uint64_t FnvPrime = 0x100000001b3ULL;
-uint64_t Fnv1a(const void* bytes, size_t count, uint64_t hash = FnvOffsetBasis);
 uint64_t HashWorld(const World& w, uint64_t randomState);
 
 // A pixel value truncated towards zero to a multiple of CellSize (25 -> 20,

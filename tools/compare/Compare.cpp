@@ -1,5 +1,6 @@
 #include "tools/compare/Compare.h"
 
+#include "app/script/ScriptFormat.h"
 #include "view/Png.h"
 
 #include <algorithm>
@@ -172,28 +173,28 @@ std::string Colour(const uint8_t* c) {
     return s;
 }
 
-// One line of a script, as the runner reads it: the command word and the rest.
+// One command of a script, as the runner reads it, and its line. The runner
+// stops at a bad line, and so does the reading here.
 struct ScriptLine {
-    int number;
-    std::string command, argument;
+    long number;
+    ScriptCommand command;
 };
 
 std::vector<ScriptLine> ReadScript(const std::string& path) {
     std::vector<ScriptLine> out;
-    int number = 0;
-    for (const std::string& line : Lines(ReadFile(path))) {
-        ++number;
-        std::istringstream words(line);
-        ScriptLine s{number, {}, {}};
-        words >> s.command >> s.argument;
-        if (!s.command.empty() && s.command[0] != '#') out.push_back(s);
-    }
+    std::ifstream in(path, std::ios::binary);
+    ScriptCommand c;
+    std::string error;
+    for (long n = 1; ReadCommand(in, c, error) && error.empty(); n++)
+        if (c.op != ScriptCommand::Nothing) out.push_back({n, c});
     return out;
 }
 
+const CommandRow& Row(const ScriptLine& l) { return CommandOf(l.command.op); }
+
 // The lines that print one line each: `dump`, and `hash` without the hash it
 // checks.
-bool Prints(const ScriptLine& l) { return l.command == "dump" || (l.command == "hash" && l.argument.empty()); }
+bool Prints(const ScriptLine& l) { return Row(l).reach == CommandReach::Prints; }
 
 }  // namespace
 
@@ -266,7 +267,7 @@ std::vector<std::string> CompareOutputs(const std::string& build, const std::str
         const size_t n = std::min(outA.size(), outB.size());
         auto where = [&](size_t k) {
             if (outA.size() == printers.size() && k < printers.size())
-                return "line " + std::to_string(printers[k]->number) + " (" + printers[k]->command + ")";
+                return "line " + std::to_string(printers[k]->number) + " (" + Row(*printers[k]).word + ")";
             return "output line " + std::to_string(k + 1);
         };
         bool printed = false;
@@ -286,7 +287,7 @@ std::vector<std::string> CompareOutputs(const std::string& build, const std::str
         for (const std::string& f : files) {
             std::string at = f;
             for (const ScriptLine& l : lines)
-                if (l.command == "frame" && fs::path(l.argument).filename() == f)
+                if (Row(l).reach == CommandReach::Draws && fs::path(l.command.path).filename() == f)
                     at = "line " + std::to_string(l.number) + " (frame " + f + ")";
             if (!fs::exists(ref / f) || !fs::exists(other / f)) {
                 say(at, fs::exists(ref / f) ? "missing" : "not written by the reference build");

@@ -1,4 +1,4 @@
-#include "app/XDisplay.h"
+#include "app/sdl/XDisplay.h"
 
 #include <algorithm>
 #include <cerrno>

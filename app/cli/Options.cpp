@@ -1,8 +1,11 @@
-#include "app/Options.h"
+#include "app/cli/Options.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
+#include "app/script/ScriptFormat.h"
+#include "app/script/Text.h"
 #include "world/World.h"
 
 #ifndef KORVANE_VERSION
@@ -23,28 +26,7 @@ bool ParseScale(std::string_view text, int32_t& scale) {
 }
 
 // Quoted, and cut short, for a message of one line whatever was typed.
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    size_t shown = 0;
-    for (unsigned char c : text) {
-        if (++shown > 40) {
-            out += "...";
-            break;
-        }
-        if (c < 0x20 || c == 0x7f) {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
+std::string Quoted(std::string_view text) { return Quote(text, QuoteStyle::CommandLine); }
 
 }  // namespace
 
@@ -136,26 +118,20 @@ const char* VersionText() { return "korvane " KORVANE_VERSION "\n"; }
 const char* const ProgramVersion = KORVANE_VERSION;
 
 const char* RunnerUsage() {
-    return "usage: korvane-headless [SCRIPT]\n"
-           "Plays a scripted session of Trelmo Korvane without a window, the script\n"
-           "read from the file SCRIPT or from stdin (after --, a SCRIPT may start with\n"
-           "-). One command a line; blank lines and lines starting with # are ignored:\n"
-           "\n"
-           "  tick [N]    N timer events (default 1)\n"
-           "  down X Y    mouse button down at surface pixel X, Y\n"
-           "  move X Y    mouse move to X, Y\n"
-           "  up X Y      mouse button up at X, Y\n"
-           "  key C       the key press of the one character C\n"
-           "  dump        prints the whole World as one JSON object on one line\n"
-           "  frame PATH  writes the 530 x 340 picture as an RGB PNG file\n"
-           "  hash        prints the hash of the game's state\n"
-           "  hash H      checks that the hash is H (16 hexadecimal digits)\n"
-           "\n"
-           "Exit status: 0 when every line ran, 2 at a bad line or file, 3 at a hash\n"
-           "that does not hold.\n"
-           "\n"
-           "  --help      prints this and ends\n"
-           "  --version   prints the version and ends\n";
+    static const std::string usage =
+        "usage: korvane-headless [SCRIPT]\n"
+        "Plays a scripted session of Trelmo Korvane without a window, the script\n"
+        "read from the file SCRIPT or from stdin (after --, a SCRIPT may start with\n"
+        "-). One command a line; blank lines and lines starting with # are ignored:\n"
+        "\n" +
+        CommandUsage(12) +
+        "\n"
+        "Exit status: 0 when every line ran, 2 at a bad line or file, 3 at a hash\n"
+        "that does not hold.\n"
+        "\n"
+        "  --help      prints this and ends\n"
+        "  --version   prints the version and ends\n";
+    return usage.c_str();
 }
 
 const char* RunnerVersionText() { return "korvane-headless " KORVANE_VERSION "\n"; }

@@ -21,9 +21,9 @@
 #include <iosfwd>
 #include <string>
 
-class TForm1;
+#include "app/session/Recording.h"
 
-class Recorder {
+class Recorder final : public Recording {
 public:
     explicit Recorder(std::ostream& err) : err_(err) {}
     ~Recorder();
@@ -40,22 +40,18 @@ public:
     bool Recording() const { return fd_ >= 0; }
 
     // After each timer event that reached the main window.
-    void Tick(const TForm1& form);
-    void MouseDown(int32_t x, int32_t y) { Event("down", x, y); }
-    void MouseMove(int32_t x, int32_t y) { Event("move", x, y); }
-    void MouseUp(int32_t x, int32_t y) { Event("up", x, y); }
+    void Tick(const GameState& state) override;
     // A key the script cannot carry (space, control characters, bytes beyond
     // ASCII) is left out; the game ignores every one of them.
-    void Key(char c);
+    void Event(const ScriptCommand& event) override;
     // The last line: the state of the game at its close. The file is closed.
-    void Close(const TForm1& form);
+    void Close(const GameState& state) override;
 
     // Timer events recorded every how many a hash line follows.
     static constexpr int64_t HashEvery = 100;
 
 private:
-    void Event(const char* name, int32_t x, int32_t y);
-    void Hash(const TForm1& form);
+    void Hash(const GameState& state);
     void Append(const std::string& line);
     bool WriteAt(off_t at, const std::string& text);
     void Fail(int error);

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/Options.h"
-#include "app/Script.h"
+#include "app/cli/Options.h"
+#include "app/runner/Runner.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);

@@ -1,4 +1,4 @@
-#include "app/UnitKorvane.h"
+#include "app/session/UnitKorvane.h"
 
 #include "sim/Sim.h"
 #include "view/Text.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Icon.h"
+#include "app/sdl/Icon.h"
 #include "view/Png.h"
 #include "view/Sprites.h"
 

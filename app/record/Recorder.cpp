@@ -1,14 +1,13 @@
-#include "app/Recorder.h"
+#include "app/record/Recorder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 
-#include "app/Script.h"
-#include "app/UnitKorvane.h"
 
 Recorder::~Recorder() {
     if (fd_ >= 0) ::close(fd_);
@@ -50,8 +49,11 @@ void Recorder::Discard() {
     ::unlink(path_.c_str());
 }
 
-void Recorder::Tick(const TForm1& form) {
+void Recorder::Tick(const GameState& state) {
     if (fd_ < 0) return;
+    // A run longer than a script's count can be (years of play) goes on in
+    // a line of its own.
+    if (run_ == INT32_MAX) runAt_ = -1, run_ = 0;
     ticks_++;
     run_++;
     if (runAt_ < 0) {
@@ -60,7 +62,7 @@ void Recorder::Tick(const TForm1& form) {
     }
     // The new count is never shorter than the old one, so the line written
     // over it covers it whole, and the file ends with it.
-    std::string line = "tick " + std::to_string(run_) + "\n";
+    std::string line = CommandLine({.op = ScriptCommand::Tick, .x = int32_t(run_)});
     if (!WriteAt(runAt_, line)) {
         int error = errno;
         // Put back the line as it was (those bytes had their place on the
@@ -74,17 +76,17 @@ void Recorder::Tick(const TForm1& form) {
     }
     runLine_ = line;
     end_ = runAt_ + off_t(line.size());
-    if (ticks_ % HashEvery == 0) Hash(form);
+    if (ticks_ % HashEvery == 0) Hash(state);
 }
 
-void Recorder::Key(char c) {
-    if (c < '!' || c > '~') return;
-    Append(std::string("key ") + c + "\n");
+void Recorder::Event(const ScriptCommand& event) {
+    const std::string line = CommandLine(event);
+    if (!line.empty()) Append(line);
 }
 
-void Recorder::Close(const TForm1& form) {
+void Recorder::Close(const GameState& state) {
     if (fd_ < 0) return;
-    Hash(form);
+    Hash(state);
     if (fd_ < 0) return;
     int fd = fd_;
     fd_ = -1;
@@ -93,11 +95,9 @@ void Recorder::Close(const TForm1& form) {
     }
 }
 
-void Recorder::Event(const char* name, int32_t x, int32_t y) {
-    Append(std::string(name) + " " + std::to_string(x) + " " + std::to_string(y) + "\n");
+void Recorder::Hash(const GameState& state) {
+    Append(CommandLine({.op = ScriptCommand::CheckHash, .hash = StateHash(state)}));
 }
-
-void Recorder::Hash(const TForm1& form) { Append("hash " + HashText(StateHash(form)) + "\n"); }
 
 void Recorder::Append(const std::string& line) {
     if (fd_ < 0) return;

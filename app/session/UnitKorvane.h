@@ -1,12 +1,13 @@
-// The main window of the game: it owns the World, the random source, the
-// drawing surface and the two sprite lists, and receives the window's events.
+// The main window of the game: it owns the game's state (the World and the
+// random source), the drawing surface and the two sprite lists, and receives
+// the window's events.
 // It knows nothing of any windowing system; the host gives it a ClientArea.
 #pragma once
 
 #include <cstdint>
 
+#include "app/session/GameState.h"
 #include "input/Input.h"
-#include "sim/Random.h"
 #include "view/Canvas.h"
 #include "view/Assets.h"
 #include "view/Painter.h"
@@ -31,9 +32,12 @@ public:
     // font cache is shared).
     explicit TForm1(ClientArea& client);
     TForm1(ClientArea& client, const PictureAssets& assets);
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
-    World world;
-    Pcg32 Random;
+    GameState State;
+    World& world = State.world;    // the parts of State, by the names the game's code uses
+    Pcg32& Random = State.random;
     Canvas Image1;
     SpriteList ImageList1;  // 44 images of 20 x 20, the assets' own at the start
     SpriteList ImageList2;  // 4 images of 40 x 40

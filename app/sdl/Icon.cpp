@@ -1,4 +1,4 @@
-#include "app/Icon.h"
+#include "app/sdl/Icon.h"
 
 #include <cstring>
 

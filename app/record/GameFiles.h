@@ -1,0 +1,26 @@
+// The files of a game in the window, made ready before the window opens: the
+// replay read and checked whole, then the recording created.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/record/Recorder.h"
+#include "app/session/GameSession.h"
+
+// The replay (empty: none) is read into `replay` (refused with exit status
+// 2, after the runner's message), then the recording (empty: none) created
+// (refused with exit status 1). nullopt: the window may open. Messages go to
+// err, one line each.
+std::optional<int> PrepareGame(const std::string& record, const std::string& replay, Recorder& recorder,
+                               std::vector<ReplayStep>& steps, std::ostream& err);
+
+// A recording made for a game whose window then never opened is removed
+// again, unless played is set before the guard goes.
+struct DiscardUnlessPlayed {
+    Recorder& recorder;
+    bool played = false;
+    ~DiscardUnlessPlayed();
+};

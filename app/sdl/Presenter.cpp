@@ -1,0 +1,89 @@
+#include "app/sdl/Presenter.h"
+
+#include <algorithm>
+#include <cstring>
+
+void Presenter::Present(const Canvas& image, Painter& painter) {
+    // A window resized far beyond the picture (say to 20000 x 20000) gets
+    // no surface of that size: the next tick brings it back to the
+    // picture's size, and then it is shown whole.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const int64_t pictureArea = int64_t(Canvas::Width) * scale_ * Canvas::Height * scale_;
+    if (int64_t(w) * h > 4 * pictureArea) {
+        whole_ = true;
+        painter.ClearChanges();
+        return;
+    }
+    // SDL makes the surface anew when the window's size changes, sometimes
+    // at the same address: a surface of another size is a new one too.
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) return;
+    if (screen != screen_ || screen->w != screenW_ || screen->h != screenH_) {
+        screen_ = screen, screenW_ = screen->w, screenH_ = screen->h;
+        whole_ = true;
+    }
+    const uint32_t* now = image.Pixels();
+    if (whole_) {
+        // Should the window be larger for a moment (between a resize
+        // and the next tick), the rest of it is black.
+        if (screen->w > Canvas::Width * scale_ || screen->h > Canvas::Height * scale_)
+            SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        Copy(screen, now, Rect{0, 0, Canvas::Width, Canvas::Height});
+        SDL_UpdateWindowSurface(window_);
+        whole_ = false;
+        painter.ClearChanges();
+        return;
+    }
+    rects_.clear();
+    for (const Rect& part : painter.Changes()) {
+        const SDL_Rect sent = Copy(screen, now, part);
+        if (sent.w > 0 && sent.h > 0) rects_.push_back(sent);
+    }
+    painter.ClearChanges();
+    if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+}
+
+SDL_Rect Presenter::Copy(SDL_Surface* screen, const uint32_t* picture, const Rect& part) {
+    const int32_t n = scale_;
+    const int32_t left = std::max(part.Left, 0), top = std::max(part.Top, 0);
+    const int32_t right = std::min({part.Right, Canvas::Width, (screen->w + n - 1) / n});
+    const int32_t bottom = std::min({part.Bottom, Canvas::Height, (screen->h + n - 1) / n});
+    if (left >= right || top >= bottom) return {};
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return {};
+    const SDL_PixelFormat* f = screen->format;
+    // The window's own format is nearly always the picture's: 0x00RRGGBB
+    // words (with an opaque alpha where the window has one).
+    const bool xrgb = f->format == SDL_PIXELFORMAT_RGB888 || f->format == SDL_PIXELFORMAT_ARGB8888;
+    const uint32_t alpha = f->format == SDL_PIXELFORMAT_ARGB8888 ? 0xff000000u : 0;
+    const int32_t bpp = f->BytesPerPixel;
+    const int32_t x0 = left * n, x1 = std::min(right * n, screen->w);
+    const int32_t y0 = top * n, y1 = std::min(bottom * n, screen->h);
+    for (int32_t y = top; y < bottom; y++) {
+        const uint32_t* src = picture + size_t(y) * Canvas::Width + left;
+        const int32_t sy = y * n;
+        auto* row = static_cast<uint8_t*>(screen->pixels) + size_t(sy) * screen->pitch;
+        if (xrgb && n == 1 && alpha == 0) {  // the common case: a plain copy
+            std::memcpy(reinterpret_cast<uint32_t*>(row) + x0, src, size_t(x1 - x0) * 4);
+        } else if (xrgb) {
+            auto* out = reinterpret_cast<uint32_t*>(row) + x0;
+            for (int32_t x = x0, i = 0; x < x1; i++) {
+                const uint32_t p = src[i] | alpha;
+                for (int32_t k = 0; k < n && x < x1; k++, x++) *out++ = p;
+            }
+        } else {
+            for (int32_t x = x0; x < x1; x++) {
+                const uint32_t s = src[x / n - left];
+                const Uint32 p = SDL_MapRGB(f, uint8_t(s >> 16), uint8_t(s >> 8), uint8_t(s));
+                std::memcpy(row + size_t(x) * bpp, reinterpret_cast<const uint8_t*>(&p) +
+                            (SDL_BYTEORDER == SDL_BIG_ENDIAN ? 4 - bpp : 0), bpp);
+            }
+        }
+        // The other rows of the enlarged pixels are the same row again.
+        for (int32_t k = 1; k < n && sy + k < screen->h; k++)
+            std::memcpy(row + size_t(k) * screen->pitch + size_t(x0) * bpp, row + size_t(x0) * bpp,
+                        size_t(x1 - x0) * bpp);
+    }
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}

@@ -1,0 +1,38 @@
+// Shows Image1 in the window, each pixel as a square of scale x scale. The
+// painter says which parts of the picture it painted since they were last
+// shown; only those are enlarged into the window surface and sent, nothing
+// at all when nothing changed, and no pixel is compared. Whenever the window
+// system may have lost what the window showed (it was exposed, restored,
+// resized) or the window has a new surface, the whole picture goes again.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "view/Canvas.h"
+#include "view/Painter.h"
+
+class Presenter {
+public:
+    Presenter(SDL_Window* window, int32_t scale) : window_(window), scale_(scale) {}
+
+    void ShowWhole() { whole_ = true; }
+    // Shows what the painter painted on `image` since the last call, and
+    // tells it so.
+    void Present(const Canvas& image, Painter& painter);
+
+private:
+    // The picture pixels of `part` into the surface, enlarged; whatever falls
+    // outside the surface is left out. The part of the surface written, or
+    // an empty one.
+    SDL_Rect Copy(SDL_Surface* screen, const uint32_t* picture, const Rect& part);
+
+    SDL_Window* window_;
+    int32_t scale_;
+    bool whole_ = true;
+    SDL_Surface* screen_ = nullptr;  // the window surface last drawn into, and its size
+    int screenW_ = 0, screenH_ = 0;
+    std::vector<SDL_Rect> rects_;
+};
