@@ -168,7 +168,7 @@ void Canvas::TextOut(int32_t x, int32_t y, std::string_view text) {
         const Glyph* g = f.Find(ch);
         if (!g) continue;
         const uint8_t* cov = f.Coverage.data() + g->Offset;
-        // The glyph's rows and columns that fall on the surface.
+        // The glyph's rows and columns that fall inside the clip.
         const int64_t top = baseline - g->Top, left = penX + g->Left;
         const int64_t r0 = std::max<int64_t>(0, clip_[1] - top), r1 = std::min<int64_t>(g->Rows, clip_[3] - top);
         const int64_t c0 = std::max<int64_t>(0, clip_[0] - left), c1 = std::min<int64_t>(g->Width, clip_[2] - left);

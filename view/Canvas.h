@@ -1,7 +1,8 @@
 // The persistent 530 x 340 drawing surface that everything the game shows is
 // drawn on, its pixels kept as the window takes them (a 32-bit word
 // 0x00RRGGBB each), so showing it is at most a copy, with the few drawing operations the game needs and exactly the
-// pixel coverage it relies on. Everything outside the surface is clipped.
+// pixel coverage it relies on. Everything outside the surface is clipped,
+// and everything outside the clip when one is set.
 // The brush, the pen (with its current point) and the font carry over from one
 // operation to the next, and so from one tick to the next.
 #pragma once

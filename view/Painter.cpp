@@ -25,7 +25,7 @@ void SquareRects(const uint32_t rows[MapCells], Out out) {
         Rect next[MapCells];
         int32_t continued = 0;
         const uint32_t bits = row < MapCells ? rows[row] : 0;
-        for (int32_t col = 0; col < MapCells;) {
+        for (int32_t col = 0; bits >> col;) {
             if (!(bits >> col & 1)) {
                 col++;
                 continue;
@@ -71,14 +71,15 @@ void Painter::MarkSquares(const Rect& box) {
 }
 
 // Everything the picture of `w` shows, as the painter keeps it.
-void Painter::Record(const World& w, Canvas& c, const FogSquares& fog, const SpriteList& l1, const SpriteList& l2) {
+void Painter::Record(const World& w, Canvas& c, const SpriteList& l1, const SpriteList& l2) {
     inUseCount_ = 0;
     for (int32_t s = 0; s < SlotCount; s++) {
         units_[s] = s <= w.LastSlot ? UnitPictureOf(w, s) : UnitPicture{};
         boxes_[s] = UnitBox(units_[s], l1, l2);
         if (units_[s].InUse) inUse_[inUseCount_++] = s;
     }
-    fog_ = fog;
+    std::memcpy(fogged_, w.Fogged, sizeof fogged_);
+    fog_ = FogSquaresOf(w);
     dragSides_ = 0;
     DragBoxParts(w, [&](const Rect& r) { drag_[dragSides_++] = r; });
     panel_.Content = PanelContentOf(w);
@@ -86,9 +87,8 @@ void Painter::Record(const World& w, Canvas& c, const FogSquares& fog, const Spr
 }
 
 void Painter::Paint(const World& w, Canvas& c, const SpriteList& l1, const SpriteList& l2) {
-    const FogSquares fog = FogSquaresOf(w);
     if (!valid_) {
-        Record(w, c, fog, l1, l2);
+        Record(w, c, l1, l2);
         PaintPart(w, c, l1, l2, SurfaceRect);
         valid_ = true;
         changedWhole_ = true;
@@ -99,6 +99,7 @@ void Painter::Paint(const World& w, Canvas& c, const SpriteList& l1, const Sprit
     std::memset(dirty_, 0, sizeof dirty_);
     inUseCount_ = 0;
     for (int32_t s = 0; s < SlotCount; s++) {
+        if (!w.InUse[s] && !units_[s].InUse) continue;  // free then and now: most slots
         const UnitPicture now = s <= w.LastSlot ? UnitPictureOf(w, s) : UnitPicture{};
         if (!(now == units_[s])) {
             MarkSquares(boxes_[s]);
@@ -110,10 +111,13 @@ void Painter::Paint(const World& w, Canvas& c, const SpriteList& l1, const Sprit
     }
     // A square the fog covered before and covers still stays black; one it
     // covers or uncovers changes.
-    for (int32_t row = 0; row < MapCells; row++) {
-        dirty_[row] &= ~(fog.Rows[row] & fog_.Rows[row]);
-        dirty_[row] |= fog.Rows[row] ^ fog_.Rows[row];
+    FogSquares fog = fog_;
+    if (std::memcmp(fogged_, w.Fogged, sizeof fogged_) != 0) {
+        std::memcpy(fogged_, w.Fogged, sizeof fogged_);
+        fog = FogSquaresOf(w);
     }
+    for (int32_t row = 0; row < MapCells; row++)
+        dirty_[row] = (dirty_[row] & ~(fog.Rows[row] & fog_.Rows[row])) | (fog.Rows[row] ^ fog_.Rows[row]);
     fog_ = fog;
 
     // The selection rectangle's sides where they were and where they are.

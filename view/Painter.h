@@ -46,7 +46,7 @@ private:
         void Add(const Rect& r);
     };
 
-    void Record(const World& w, Canvas& c, const FogSquares& fog, const SpriteList& l1, const SpriteList& l2);
+    void Record(const World& w, Canvas& c, const SpriteList& l1, const SpriteList& l2);
     void PaintPart(const World& w, Canvas& c, const SpriteList& l1, const SpriteList& l2, const Rect& part);
     void MarkSquares(const Rect& box);
 
@@ -55,6 +55,7 @@ private:
     Rect boxes_[SlotCount];  // UnitBox of each
     int32_t inUse_[SlotCount];
     int32_t inUseCount_ = 0;
+    bool fogged_[FogCellCount];  // as the World had them
     FogSquares fog_;
     Rect drag_[4];
     int32_t dragSides_ = 0;
