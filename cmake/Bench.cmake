@@ -22,6 +22,11 @@ target_link_libraries(korvane_bench PRIVATE korvane_bench_scenarios benchmark::b
 add_executable(korvane-bench-game bench/run_game.cpp)
 target_link_libraries(korvane-bench-game PRIVATE korvane_bench_scenarios)
 
+# Seeking in an hour's replay; the game played at random comes from tests/.
+add_executable(korvane_bench_seek bench/bench_seek.cpp)
+target_link_libraries(korvane_bench_seek PRIVATE korvane_bench_scenarios record benchmark::benchmark)
+
 add_test(NAME bench.tick COMMAND korvane_bench --benchmark_min_time=0.001 --benchmark_filter=Tick)
 add_test(NAME bench.game COMMAND korvane-bench-game painted 20)
-set_tests_properties(bench.tick bench.game PROPERTIES LABELS bench)
+add_test(NAME bench.seek COMMAND korvane_bench_seek --benchmark_min_time=0.001 --benchmark_filter=Seek/Step)
+set_tests_properties(bench.tick bench.game bench.seek PROPERTIES LABELS bench)

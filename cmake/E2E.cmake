@@ -9,7 +9,7 @@ endif()
 add_executable(korvane-wm-close tests/e2e/wm_close.cpp)
 target_link_libraries(korvane-wm-close PRIVATE PkgConfig::X11)
 
-set(KORVANE_E2E_TESTS window picture orders close no_display scale expose flood lost_display options record_refused record replay)
+set(KORVANE_E2E_TESTS window picture orders close no_display scale expose flood lost_display options record_refused record replay maximize place replay_controls replay_takeover)
 foreach(name IN LISTS KORVANE_E2E_TESTS)
   add_test(NAME e2e.${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/${name}.sh)
   set_tests_properties(e2e.${name} PROPERTIES

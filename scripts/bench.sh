@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the bench preset (Release, -O2) into build/bench/ and prints the
-# figures of the performance section of the README:
+# figures of docs/performance.md:
 #   1. time per tick and share of the 50 ms tick (Google Benchmark);
 #   2. a whole 6000-tick game without input, as whole processes, painted and
 #      unpainted (/usr/bin/time);

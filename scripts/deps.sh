@@ -9,7 +9,7 @@ set -euo pipefail
 
 build_pkgs=(g++ cmake make pkg-config libpng-dev libfreetype-dev libfontconfig-dev
             fonts-liberation libsdl2-dev libx11-dev)
-test_pkgs=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils desktop-file-utils
+test_pkgs=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils openbox wmctrl desktop-file-utils
            clang libclang-rt-14-dev libbenchmark-dev
            dpkg-dev file lintian appstream man-db groff-base ccache)
 bench_pkgs=(libbenchmark-dev valgrind)

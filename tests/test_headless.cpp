@@ -16,7 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,12 +165,22 @@ TEST(ScriptCommands, EachRowWritesALineThatReadsBack) {
     // A key no line can carry is not written.
     for (int32_t key : {0x20, 0x01, 0x7f, 0xc3}) EXPECT_EQ(CommandLine({.op = ScriptCommand::Key, .x = key}), "") << key;
 
+    // A line of the page that starts with .B, .BI or .BR and the word, alone
+    // or followed by a space.
     std::ifstream page(std::string(KORVANE_SOURCE_DIR) + "/man/korvane-headless.6");
-    std::stringstream text;
-    text << page.rdbuf();
-    for (const CommandRow& row : ScriptCommands())
-        EXPECT_TRUE(std::regex_search(text.str(), std::regex("\\n\\.B[IR]? " + std::string(row.word) + "\\b")))
-            << row.word << " is not in the manual page";
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(page, line);) lines.push_back(line);
+    for (const CommandRow& row : ScriptCommands()) {
+        const bool named = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            for (const char* macro : {".B ", ".BI ", ".BR "}) {
+                const std::string start = macro + std::string(row.word);
+                if (line.rfind(start, 0) == 0 && (line.size() == start.size() || line[start.size()] == ' '))
+                    return true;
+            }
+            return false;
+        });
+        EXPECT_TRUE(named) << row.word << " is not in the manual page";
+    }
 }
 
 // ---- Bad lines ----------------------------------------------------------

@@ -32,8 +32,6 @@ TEST(Options, WhatEachCommandLineGives) {
         {{"--scale", "3"}, 3, false, false, false},
         {{"--scale=8"}, 8, false, false, false},
         {{"--scale", "auto"}, 1, true, false, false},
-        {{"--scale", "auto", "--scale", "2"}, 2, false, false, false},  // the last one counts
-        {{"--scale=2", "--scale=auto"}, 1, true, false, false},
         {{"--help"}, 1, false, true, false},
         {{"-h", "--scale", "4"}, 4, false, true, false},
         {{"--version"}, 1, false, false, true},
@@ -71,6 +69,10 @@ TEST(Options, MistakesAreOneLineNamingWhatWasWrong) {
         {{"--help=yes"}, "--help takes no value"},
         {{"--version=1"}, "--version takes no value"},
         {{"--scale", "2", "extra"}, "unknown option \"extra\""},
+        // One scale or none, as one recording and one replay.
+        {{"--scale", "2", "--scale", "3"}, "--scale is given twice"},
+        {{"--scale=auto", "--scale", "2"}, "--scale is given twice"},
+        {{"--scale", "1", "--scale=1"}, "--scale is given twice"},
         {{"--\x1b[31m"}, "unknown option \"--\\x1b[31m\""},  // no terminal codes reach the terminal
     };
     for (const Case& c : cases) {
@@ -133,6 +135,46 @@ TEST(Options, AutoScaleIsTheLargestThatFitsInThreeQuarters) {
         {0, 0, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(AutoScale(c.width, c.height), c.scale) << c.width << " x " << c.height;
+}
+
+}  // namespace
+
+namespace {
+
+// Where the window opens: the plain one where it always has; a larger one
+// wholly on the work area, its frame too, or told that it cannot be.
+TEST(Options, PlaceWindowPutsALargerWindowOnTheWorkArea) {
+    const ScreenArea hd{0, 0, 1920, 1080}, panel{0, 27, 1920, 1053}, tiny{0, 0, 640, 400};
+    const FrameSize none{}, box{1, 1, 20, 5};
+    struct Case {
+        const char* what;
+        bool plain;
+        int32_t scale;
+        ScreenArea area;
+        FrameSize frame;
+        WindowPlace want;
+    } cases[] = {
+        {"plain, at its old place", true, 1, hd, none, {203, 111, true}},
+        {"plain, framed: the frame's own business", true, 1, hd, box, {203, 111, true}},
+        {"plain on a screen it overhangs", true, 1, tiny, box, {203, 111, true}},
+        {"scale 3 on 1920 x 1080, no frame", false, 3, hd, none, {165, 30, true}},
+        {"scale 3, framed", false, 3, hd, box, {165, 17 + 20, true}},
+        {"scale 3 below a panel: 1045 of 1053", false, 3, panel, box, {165, 27 + 4 + 20, true}},
+        {"scale 2 centred", false, 2, hd, box, {430, 187 + 20, true}},
+        {"auto that gave 1: centred too", false, 1, tiny, none, {55, 30, true}},
+        {"scale 4: too large both ways", false, 4, hd, box, {1, 20, false}},
+        {"too tall only: centred across", false, 3, ScreenArea{100, 50, 2000, 1000}, box, {100 + 204 + 1, 50 + 20, false}},
+        {"too wide only: centred down", false, 3, ScreenArea{0, 0, 1500, 1200}, none, {0, 90, false}},
+        {"exactly the area", false, 2, ScreenArea{10, 20, 1062, 705}, box, {11, 40, true}},
+        {"one pixel short", false, 2, ScreenArea{10, 20, 1062, 704}, box, {11, 40, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowPlace p = PlaceWindow(c.plain, 530 * c.scale, 340 * c.scale, c.area, c.frame);
+        EXPECT_EQ(p.X, c.want.X);
+        EXPECT_EQ(p.Y, c.want.Y);
+        EXPECT_EQ(p.Fits, c.want.Fits);
+    }
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "app/cli/Options.h"
@@ -67,7 +66,9 @@ std::string Body(const std::string& text) {
     std::string body;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("#", 0) == 0) continue;
-        body += std::regex_replace(line, std::regex("^hash [0-9a-f]{16}$"), "hash H") + "\n";
+        const bool hash = line.size() == 21 && line.rfind("hash ", 0) == 0 &&
+                          line.find_first_not_of("0123456789abcdef", 5) == std::string::npos;
+        body += (hash ? "hash H" : line) + "\n";
     }
     return body;
 }
@@ -138,7 +139,11 @@ TEST(Recorder, WritesWhatReachesTheWindowAsAScriptThatReplays) {
     const Played replayed = PlayWithRunner(text);
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     // A game that went another way is told apart at its first hash.
-    const Played parted = PlayWithRunner(std::regex_replace(text, std::regex("\nkey m\n"), "\nkey o\n"));
+    std::string other = text;
+    const size_t m = other.find("\nkey m\n");
+    ASSERT_NE(m, std::string::npos);
+    other.replace(m, 7, "\nkey o\n");
+    const Played parted = PlayWithRunner(other);
     EXPECT_EQ(parted.status, 3);
     EXPECT_EQ(parted.err.rfind("line 12: the game's hash is ", 0), 0u) << parted.err;
 }

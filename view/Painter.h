@@ -28,8 +28,8 @@ public:
     // this painter last painted on it, with the same sprite lists.
     void Paint(const World& w, Canvas& c, const SpriteList& imageList1, const SpriteList& imageList2);
     // The canvas was drawn on otherwise, or the lists changed: the next
-    // Paint paints everything.
-    void Invalidate() { valid_ = false; }
+    // Paint paints everything, and the whole surface counts as changed.
+    void Invalidate() { valid_ = false, changedWhole_ = true; }
 
     // The parts of the surface painted since the last ClearChanges, for a
     // host that shows only what changed: the whole surface once it was

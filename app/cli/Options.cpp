@@ -31,6 +31,7 @@ std::string Quoted(std::string_view text) { return Quote(text, QuoteStyle::Comma
 }  // namespace
 
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+    bool scaleGiven = false;
     for (int i = 1; i < argc; i++) {
         std::string_view arg = argv[i];
         std::string_view name = arg, value;
@@ -51,12 +52,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
                 if (i + 1 >= argc) return error = "--scale needs a value: 1 to 8, or auto", false;
                 value = argv[++i];
             }
+            // One window has one scale: a second is a mistake, not a change of mind.
+            if (scaleGiven) return error = "--scale is given twice", false;
+            scaleGiven = true;
             if (value == "auto") {
                 options.ScaleAuto = true;
-                options.Scale = 1;
-            } else if (ParseScale(value, options.Scale)) {
-                options.ScaleAuto = false;
-            } else {
+            } else if (!ParseScale(value, options.Scale)) {
                 return error = "--scale takes 1 to 8, or auto, not " + Quoted(value), false;
             }
         } else if (name == "--record" || name == "--replay") {
@@ -107,10 +108,22 @@ const char* Usage() {
            "  --record FILE  writes the game as it is played to FILE, a new file, as a\n"
            "                 script of korvane-headless with a check of the game's hash\n"
            "                 every 100 ticks and at the close\n"
-           "  --replay FILE  plays the script FILE in the window in real time, the\n"
-           "                 player's mouse and keys ignored; then the game goes on live\n"
+           "  --replay FILE  plays the script FILE in the window in real time, the game's\n"
+           "                 mouse and keys ignored, the replay's own below working;\n"
+           "                 then the game goes on live\n"
            "  --help         prints this and ends\n"
-           "  --version      prints the version and ends\n";
+           "  --version      prints the version and ends\n"
+           "\n"
+           "While a replay plays:\n"
+           "  space          pauses and resumes\n"
+           "  .  ,           one tick on, one tick back, while paused\n"
+           "  ]  [           faster, slower: 1/4, 1/2, 1, 2, 4, 8 and 16 times\n"
+           "  Left  Right    5 seconds back, on\n"
+           "  Home  End      the start (before the first tick), the end\n"
+           "  the bar        a click or drag on the bar over the panel goes there\n"
+           "  Return         takes the game over from the moment shown: it goes on\n"
+           "                 live, the rest of the replay dropped (with --record,\n"
+           "                 FILE holds the replay up to there, then the live game)\n";
 }
 
 const char* VersionText() { return "korvane " KORVANE_VERSION "\n"; }
@@ -142,4 +155,22 @@ int32_t AutoScale(int32_t width, int32_t height) {
         if (int64_t(ClientWidth) * n * 4 <= int64_t(width) * 3 && int64_t(ClientHeight) * n * 4 <= int64_t(height) * 3)
             best = n;
     return best;
+}
+
+WindowPlace PlaceWindow(bool plain, int32_t width, int32_t height, ScreenArea area, FrameSize frame) {
+    if (plain) return {203, 111, true};
+    WindowPlace place;
+    // One direction: the outer start in [start, start + room), and the
+    // client's start inside the frame.
+    auto along = [&place](int32_t start, int32_t room, int32_t size, int32_t before, int32_t after) {
+        const int64_t outer = int64_t(size) + before + after;
+        if (outer > room) {
+            place.Fits = false;
+            return start + before;
+        }
+        return int32_t(start + (room - outer) / 2 + before);
+    };
+    place.X = along(area.X, area.Width, width, frame.Left, frame.Right);
+    place.Y = along(area.Y, area.Height, height, frame.Top, frame.Bottom);
+    return place;
 }

@@ -47,3 +47,25 @@ const char* RunnerVersionText();
 // The largest scale from 1 to MaxScale whose client area fits in three
 // quarters of a usable area of width x height pixels; 1 where none does.
 int32_t AutoScale(int32_t width, int32_t height);
+
+// The part of the screen the window manager leaves to windows, and the frame
+// it puts around one, in screen pixels.
+struct ScreenArea {
+    int32_t X = 0, Y = 0, Width = 0, Height = 0;
+};
+struct FrameSize {
+    int32_t Left = 0, Right = 0, Top = 0, Bottom = 0;
+};
+
+// Where a client area of width x height opens: its top-left on the screen,
+// and whether all of the window, frame included, lies in `area`.
+struct WindowPlace {
+    int32_t X = 0, Y = 0;
+    bool Fits = true;
+};
+
+// The plain window (scale 1, not chosen by auto) opens at (203, 111), as it
+// always has, whatever the screen. Any other is centred, frame and all, in
+// the work area; in a direction where it is larger than the area, it starts
+// at the area's edge (its caption on the screen) and Fits is false.
+WindowPlace PlaceWindow(bool plain, int32_t width, int32_t height, ScreenArea area, FrameSize frame);

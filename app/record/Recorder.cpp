@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -38,7 +39,8 @@ std::string Recorder::Create(const std::string& path, const std::string& version
         Discard();
         return "korvane: cannot write the recording " + path + ": " + std::strerror(error);
     }
-    end_ = off_t(header.size());
+    end_ = header_ = off_t(header.size());
+    holding_ = false;
     return "";
 }
 
@@ -50,12 +52,27 @@ void Recorder::Discard() {
 }
 
 void Recorder::Tick(const GameState& state) {
+    Run(1);
+    if (fd_ >= 0 && ticks_ % HashEvery == 0) Hash(StateHash(state));
+}
+
+void Recorder::Ticks(int64_t n, const std::vector<uint64_t>& hashes) {
+    while (n > 0 && fd_ >= 0) {
+        const int64_t m = std::min(n, HashEvery - ticks_ % HashEvery);
+        Run(m);
+        n -= m;
+        if (fd_ >= 0 && ticks_ % HashEvery == 0) Hash(hashes[size_t(ticks_ / HashEvery - 1)]);
+    }
+}
+
+// n more timer events in the current run of ticks.
+void Recorder::Run(int64_t n) {
     if (fd_ < 0) return;
     // A run longer than a script's count can be (years of play) goes on in
     // a line of its own.
-    if (run_ == INT32_MAX) runAt_ = -1, run_ = 0;
-    ticks_++;
-    run_++;
+    if (run_ > INT32_MAX - n) runAt_ = -1, run_ = 0;
+    ticks_ += n;
+    run_ += n;
     if (runAt_ < 0) {
         runAt_ = end_;
         runLine_.clear();
@@ -76,7 +93,30 @@ void Recorder::Tick(const GameState& state) {
     }
     runLine_ = line;
     end_ = runAt_ + off_t(line.size());
-    if (ticks_ % HashEvery == 0) Hash(state);
+}
+
+void Recorder::Rewind() {
+    if (fd_ < 0) return;
+    holding_ = true;
+    held_ = end_ = header_;
+    hold_.clear();
+    runAt_ = -1;
+    run_ = ticks_ = 0;
+}
+
+void Recorder::Commit() {
+    if (!holding_) return;
+    holding_ = false;
+    if (fd_ < 0) return;
+    // Cut back to the header first: a game killed on the way leaves whole
+    // lines, if fewer of them.
+    if (::ftruncate(fd_, held_) != 0 || !WriteAt(held_, hold_)) {
+        int error = errno;
+        if (::ftruncate(fd_, held_) != 0) {
+        }
+        Fail(error);
+    }
+    hold_ = {};
 }
 
 void Recorder::Event(const ScriptCommand& event) {
@@ -86,7 +126,7 @@ void Recorder::Event(const ScriptCommand& event) {
 
 void Recorder::Close(const GameState& state) {
     if (fd_ < 0) return;
-    Hash(state);
+    Hash(StateHash(state));
     if (fd_ < 0) return;
     int fd = fd_;
     fd_ = -1;
@@ -95,9 +135,7 @@ void Recorder::Close(const GameState& state) {
     }
 }
 
-void Recorder::Hash(const GameState& state) {
-    Append(CommandLine({.op = ScriptCommand::CheckHash, .hash = StateHash(state)}));
-}
+void Recorder::Hash(uint64_t hash) { Append(CommandLine({.op = ScriptCommand::CheckHash, .hash = hash})); }
 
 void Recorder::Append(const std::string& line) {
     if (fd_ < 0) return;
@@ -115,6 +153,12 @@ void Recorder::Append(const std::string& line) {
 }
 
 bool Recorder::WriteAt(off_t at, const std::string& text) {
+    if (holding_) {
+        const size_t from = size_t(at - held_);
+        if (hold_.size() < from + text.size()) hold_.resize(from + text.size());
+        hold_.replace(from, text.size(), text);
+        return true;
+    }
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::pwrite(fd_, text.data() + done, text.size() - done, at + off_t(done));

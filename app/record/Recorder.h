@@ -20,6 +20,7 @@
 #include <ctime>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "app/session/Recording.h"
 
@@ -46,12 +47,16 @@ public:
     void Event(const ScriptCommand& event) override;
     // The last line: the state of the game at its close. The file is closed.
     void Close(const GameState& state) override;
+    // The file is written anew after its header, and goes to the disk in
+    // one write at Commit.
+    void Rewind() override;
+    void Ticks(int64_t n, const std::vector<uint64_t>& hashes) override;
+    void Commit() override;
 
-    // Timer events recorded every how many a hash line follows.
-    static constexpr int64_t HashEvery = 100;
 
 private:
-    void Hash(const GameState& state);
+    void Run(int64_t n);
+    void Hash(uint64_t hash);
     void Append(const std::string& line);
     bool WriteAt(off_t at, const std::string& text);
     void Fail(int error);
@@ -64,4 +69,9 @@ private:
     std::string runLine_;  // that line as it stands in the file
     int64_t run_ = 0;    // ticks of the current run
     int64_t ticks_ = 0;  // timer events recorded in all
+    off_t header_ = 0;   // where the header ends
+    // Between Rewind and Commit, what is written from held_ on is kept here.
+    bool holding_ = false;
+    off_t held_ = 0;
+    std::string hold_;
 };

@@ -183,20 +183,29 @@ bool ReadCommand(std::istream& in, ScriptCommand& command, std::string& error) {
 std::string CommandLine(const ScriptCommand& c) {
     if (c.op == ScriptCommand::Nothing) return "";
     const CommandRow& row = CommandOf(c.op);
+    // A word at a time, with no temporary joined in front: the hardened
+    // build of the package warns of an overlap in that form.
     std::string line = row.word;
+    auto word = [&line](const std::string& w) {
+        line += ' ';
+        line += w;
+    };
     switch (row.args) {
-    case CommandArgs::Count: line += " " + std::to_string(c.x); break;
-    case CommandArgs::Point: line += " " + std::to_string(c.x) + " " + std::to_string(c.y); break;
+    case CommandArgs::Count: word(std::to_string(c.x)); break;
+    case CommandArgs::Point:
+        word(std::to_string(c.x));
+        word(std::to_string(c.y));
+        break;
     case CommandArgs::Char:
         if (c.x < '!' || c.x > '~') return "";
-        line += ' ';
-        line += char(c.x);
+        word(std::string(1, char(c.x)));
         break;
     case CommandArgs::None: break;
-    case CommandArgs::Path: line += " " + c.path; break;
-    case CommandArgs::Hash: line += " " + HashText(c.hash); break;
+    case CommandArgs::Path: word(c.path); break;
+    case CommandArgs::Hash: word(HashText(c.hash)); break;
     }
-    return line + "\n";
+    line += '\n';
+    return line;
 }
 
 std::string HashText(uint64_t hash) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-void Presenter::Present(const Canvas& image, Painter& painter) {
+void Presenter::Present(const Canvas& image, Painter& painter, const Rect* also) {
     // A window resized far beyond the picture (say to 20000 x 20000) gets
     // no surface of that size: the next tick brings it back to the
     // picture's size, and then it is shown whole.
@@ -36,10 +36,12 @@ void Presenter::Present(const Canvas& image, Painter& painter) {
         return;
     }
     rects_.clear();
-    for (const Rect& part : painter.Changes()) {
+    auto send = [&](const Rect& part) {
         const SDL_Rect sent = Copy(screen, now, part);
         if (sent.w > 0 && sent.h > 0) rects_.push_back(sent);
-    }
+    };
+    for (const Rect& part : painter.Changes()) send(part);
+    if (also) send(*also);
     painter.ClearChanges();
     if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
 }

@@ -20,8 +20,8 @@ public:
 
     void ShowWhole() { whole_ = true; }
     // Shows what the painter painted on `image` since the last call, and
-    // tells it so.
-    void Present(const Canvas& image, Painter& painter);
+    // tells it so; also the part `also` where the host drew of its own.
+    void Present(const Canvas& image, Painter& painter, const Rect* also = nullptr);
 
 private:
     // The picture pixels of `part` into the surface, enlarged; whatever falls

@@ -12,6 +12,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/Xlibint.h>  // the wire form of an event, for XESetWireToEvent
 #undef min
 #undef max
@@ -103,4 +105,72 @@ void ReleaseKeymapChange(void* display) {
     XEvent e{};
     e.xmapping = Merged;
     XPutBackEvent(static_cast<Display*>(display), &e);
+}
+
+namespace {
+
+bool X11Window(SDL_Window* window, Display*& display, Window& xwindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
+}  // namespace
+
+void SetOldTitle(SDL_Window* window, const char* caption) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!X11Window(window, display, xwindow)) return;
+    char* list[] = {const_cast<char*>(caption)};
+    XTextProperty text{};
+    if (Xutf8TextListToTextProperty(display, list, 1, XCompoundTextStyle, &text) != Success) return;
+    XSetWMName(display, xwindow, &text);
+    XFree(text.value);
+}
+
+bool LeaveMaximized(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!X11Window(window, display, xwindow)) return false;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom vert = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom horz = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    const Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, xwindow, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) !=
+        Success)
+        return false;
+    bool maximized = false, fullscreen = false;
+    if (data && format == 32)
+        for (unsigned long i = 0; i < count; i++) {
+            const Atom a = reinterpret_cast<const unsigned long*>(data)[i];
+            maximized |= a == vert || a == horz;
+            fullscreen |= a == full;
+        }
+    if (data) XFree(data);
+    if (!maximized && !fullscreen) return false;
+    // The window manager's protocol: a client message to the root window,
+    // 0 to remove, up to two states at once.
+    auto remove = [&](Atom first, Atom second) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = xwindow;
+        e.xclient.message_type = state;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 0;
+        e.xclient.data.l[1] = long(first);
+        e.xclient.data.l[2] = long(second);
+        e.xclient.data.l[3] = 1;  // a normal program asks
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    };
+    if (fullscreen) remove(full, None);
+    if (maximized) remove(vert, horz);
+    XFlush(display);
+    return true;
 }

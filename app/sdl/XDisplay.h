@@ -1,6 +1,7 @@
 // What the window host does on the X connection itself, past SDL: the game's
-// own words when the connection is lost, and keymap changes taken at most
-// once a tick however fast they come.
+// own words when the connection is lost, keymap changes taken at most once a
+// tick however fast they come, the caption in the old title property, and
+// the way out of a maximized or fullscreen state.
 #pragma once
 
 struct SDL_Window;
@@ -29,3 +30,13 @@ void HoldKeymapChanges(void* display);
 // held since the last call, so that SDL reloads the keymap once; nothing when
 // there was none. Called at every tick.
 void ReleaseKeymapChange(void* display);
+
+// Sets the old title property, WM_NAME, to `caption` (UTF-8) as compound
+// text, which every window manager reads right; SDL labels the UTF-8 bytes
+// as Latin-1 there. The newer _NET_WM_NAME SDL sets right itself.
+void SetOldTitle(SDL_Window* window, const char* caption);
+
+// Where the window manager has the window maximized (in either direction) or
+// fullscreen, asks it to leave those states, as a window manager refuses
+// another size to a window in them. True when it asked.
+bool LeaveMaximized(SDL_Window* window);

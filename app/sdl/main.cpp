@@ -1,9 +1,10 @@
 // korvane: the game in its window. The SDL2 host around a game session: read
 // the options, create the session and the window, loading what painting
 // needs while the first tick is still to come, then one loop on this one
-// thread that waits for the next 50 ms deadline or an event, hands every
-// event to the session, runs the tick when it falls due and presents the
-// picture; quit when the window is closed.
+// thread that waits for the next deadline (every 50 ms, or a replay's period
+// at its speed) or an event, hands every event to the session, runs the
+// tick when it falls due and presents the picture; quit when the window is
+// closed.
 #include <SDL.h>
 
 #include <algorithm>
@@ -24,14 +25,20 @@
 #include "app/sdl/Presenter.h"
 #include "app/sdl/XDisplay.h"
 #include "app/session/GameSession.h"
+#include "app/session/ReplayControl.h"
+#include "app/session/ReplayOverlay.h"
 
 namespace {
 
 constexpr char Caption[] = "Trelmo Korvane (nedokončeno)";  // UTF-8, as SDL takes it
-constexpr int WindowX = 203, WindowY = 111;
 
 using Clock = std::chrono::steady_clock;
-constexpr Clock::duration TickPeriod = std::chrono::milliseconds(50);
+// The period of the timer: the game's 50 ms, or a replay's at its speed.
+constexpr Clock::duration GamePeriod = std::chrono::milliseconds(50);
+Clock::duration TickPeriod(const GameSession& game) { return std::chrono::milliseconds(game.PeriodMs()); }
+
+// For how long a replay's box lists the keys after it starts.
+constexpr Clock::duration KeysShown = std::chrono::seconds(6);
 
 // The client area is the SDL window's own size: SDL draws no frame of its
 // own. The game asks for its 530 x 340; the window has that many picture
@@ -51,16 +58,29 @@ public:
         if (!window_) return;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        if (h != height * scale_) SDL_SetWindowSize(window_, w, height * scale_);
+        if (h == height * scale_) return;
+        Unmaximize();
+        SDL_SetWindowSize(window_, w, height * scale_);
     }
     void SetClientWidth(int32_t width) override {
         if (!window_) return;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        if (w != width * scale_) SDL_SetWindowSize(window_, width * scale_, h);
+        if (w == width * scale_) return;
+        Unmaximize();
+        SDL_SetWindowSize(window_, width * scale_, h);
     }
 
 private:
+    // A maximized or fullscreen window keeps the size the window manager
+    // gave it whatever the program asks: it is brought out of that first.
+    void Unmaximize() {
+        if (LeaveMaximized(window_)) return;
+        const Uint32 flags = SDL_GetWindowFlags(window_);
+        if (flags & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
+        if (flags & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
+    }
+
     SDL_Window* window_ = nullptr;
     int32_t scale_ = 1;
 };
@@ -80,6 +100,67 @@ int NoDisplay() {
     return 1;
 }
 
+// A window larger than the plain one is placed wholly on the work area, its
+// frame too. The frame is known only once the window manager has framed the
+// mapped window: until then the window is placed as if it had none, and
+// then moved once by what the frame takes. Where it cannot fit at all, one
+// line says so.
+class Placer {
+public:
+    // Where the screen's work area cannot be had, the window opens where the
+    // plain one does.
+    Placer(const Options& options, int32_t scale) : plain_(options.Scale == 1 && !options.ScaleAuto), scale_(scale) {
+        if (!plain_ && SDL_GetDisplayUsableBounds(0, &usable_) != 0) plain_ = true;
+    }
+
+    // Where the window is made.
+    WindowPlace First() {
+        place_ = Place(FrameSize{});
+        if (!plain_ && !place_.Fits) Tell(FrameSize{});
+        return place_;
+    }
+
+    // At the ticks after the window was made, until its frame is known (or
+    // for a second, after which there is none).
+    void Settle(SDL_Window* window) {
+        if (plain_ || settled_) return;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 ||
+            (top == 0 && left == 0 && bottom == 0 && right == 0)) {
+            settled_ = ++ticks_ >= 20;
+            return;
+        }
+        settled_ = true;
+        const FrameSize frame{left, right, top, bottom};
+        const WindowPlace place = Place(frame);
+        if (place.X != place_.X || place.Y != place_.Y) SDL_SetWindowPosition(window, place.X, place.Y);
+        if (!place.Fits && place_.Fits) Tell(frame);
+        place_ = place;
+    }
+
+private:
+    WindowPlace Place(FrameSize frame) const {
+        return PlaceWindow(plain_, ClientWidth * scale_, ClientHeight * scale_,
+                           ScreenArea{usable_.x, usable_.y, usable_.w, usable_.h}, frame);
+    }
+
+    void Tell(FrameSize frame) const {
+        const int32_t w = ClientWidth * scale_, h = ClientHeight * scale_;
+        std::fprintf(stderr, "korvane: at scale %d the window, %d x %d", int(scale_), int(w), int(h));
+        if (frame.Left || frame.Right || frame.Top || frame.Bottom)
+            std::fprintf(stderr, " (%d x %d with its frame)", int(w + frame.Left + frame.Right),
+                         int(h + frame.Top + frame.Bottom));
+        std::fprintf(stderr, ", does not fit in the screen's work area of %d x %d\n", usable_.w, usable_.h);
+    }
+
+    bool plain_;
+    int32_t scale_;
+    SDL_Rect usable_{};
+    WindowPlace place_;
+    bool settled_ = false;
+    int ticks_ = 0;
+};
+
 int Fail(const char* what) {
     std::fprintf(stderr, "korvane: %s: %s\n", what, SDL_GetError());
     SDL_Quit();
@@ -91,33 +172,118 @@ int Fail(const char* what) {
 // a press counts where it lands on it, and from then on Image1 follows the
 // pointer, wherever it goes, until the last button held comes up. They go
 // on to the game session (which records them, or drops them while a replay
-// plays).
+// plays). While a replay plays its keys and its position bar are the
+// replay's; Changed says that what the window shows has changed since the
+// last timer event.
 struct Dispatch {
     GameSession& Game;
     int32_t Scale;
     int ButtonsHeld = 0;
+    bool OnBar = false;  // a press on the replay's bar, held: the position follows the pointer
+    bool Changed = false;
 
+    // A press on the replay's bar, and the moves and the release after it,
+    // are the bar's alone, even should the replay end on the way.
     void MouseDown(int32_t wx, int32_t wy) {
         const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
         if (ButtonsHeld == 0 && !OnImage(x, y)) return;
         ButtonsHeld++;
+        if (OnBar) return;
+        if (ReplayControl* r = Game.Replay(); r && ButtonsHeld == 1 && OverlayBar::Holds(x, y)) {
+            OnBar = true;
+            Seek(*r, x);
+            return;
+        }
         Game.MouseDown(x, y);
     }
     void MouseMove(int32_t wx, int32_t wy, uint32_t buttons) {
         const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
-        if (buttons == 0) ButtonsHeld = 0;  // a release that went elsewhere
+        if (buttons == 0) ButtonsHeld = 0, OnBar = false;  // a release that went elsewhere
+        if (OnBar) {
+            if (ReplayControl* r = Game.Replay()) Seek(*r, x);
+            return;
+        }
         if (ButtonsHeld > 0 || OnImage(x, y)) Game.MouseMove(x, y);
     }
     void MouseUp(int32_t wx, int32_t wy) {
         if (ButtonsHeld == 0) return;
         ButtonsHeld--;
+        if (OnBar) {
+            OnBar = ButtonsHeld > 0;
+            return;
+        }
         Game.MouseUp(ToPicture(wx, Scale), ToPicture(wy, Scale));
     }
     // The characters as typed, in UTF-8. The keys of the game are plain
-    // letters; a character beyond ASCII can match none of them.
+    // letters; a character beyond ASCII can match none of them. While a
+    // replay plays, five of them are its own.
     void Text(const char* text) {
-        for (const char* c = text; *c; c++)
-            if (static_cast<unsigned char>(*c) < 0x80) Game.Key(*c);
+        for (const char* c = text; *c; c++) {
+            if (static_cast<unsigned char>(*c) >= 0x80) continue;
+            ReplayControl* r = Game.Replay();
+            if (!r) {
+                Game.Key(*c);
+                continue;
+            }
+            switch (*c) {
+            case ' ': r->TogglePause(); break;
+            case '.': r->StepForward(); break;
+            case ',': r->StepBack(); break;
+            case ']': r->Faster(); break;
+            case '[': r->Slower(); break;
+            default: continue;
+            }
+            Changed = true;
+        }
+    }
+    // The keys that type no character: the replay's seeks and its take-over.
+    void Key(SDL_Keycode key) {
+        ReplayControl* r = Game.Replay();
+        if (!r) return;
+        switch (key) {
+        case SDLK_LEFT: r->SeekBy(-ReplayControl::SeekStep); break;
+        case SDLK_RIGHT: r->SeekBy(ReplayControl::SeekStep); break;
+        case SDLK_HOME: r->SeekTo(0); break;
+        case SDLK_END: r->SeekTo(r->Length()); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: r->TakeOver(); break;
+        default: return;
+        }
+        Changed = true;
+    }
+
+private:
+    void Seek(ReplayControl& r, int32_t x) {
+        r.SeekTo(OverlayBar::TickAt(x, r.Length()));
+        Changed = true;
+    }
+};
+
+// What the window shows: the session's picture, and over it, while a
+// replay plays, the replay's box, drawn on a copy of the picture, never on
+// Image1 itself.
+struct Screen {
+    Presenter& To;
+    GameSession& Game;
+    Clock::time_point KeysUntil;
+    Canvas Composed{};
+    bool Overlaid = false;  // the box was shown last time
+
+    // What the painter painted goes, and the replay's box while it is there
+    // and once more when it has gone.
+    void Show() {
+        const Canvas& picture = Game.Picture();
+        static constexpr Rect Box{OverlayBox::Left, OverlayBox::Top, OverlayBox::Right, OverlayBox::Bottom};
+        ReplayControl* r = Game.Replay();
+        if (r) {
+            Composed = picture;
+            PaintReplayOverlay(Composed, *r, Clock::now() < KeysUntil);
+            To.Present(Composed, Game.Form().painter, &Box);
+        } else {
+            To.Present(picture, Game.Form().painter, Overlaid ? &Box : nullptr);
+        }
+        Overlaid = r != nullptr;
+        Game.Shown();
     }
 };
 
@@ -127,6 +293,7 @@ struct HostWindow {
     SDL_Window* window = nullptr;
     void* xdisplay = nullptr;  // where the display is X's
     int32_t scale = 1;
+    std::optional<Placer> placer;  // where it is on the screen
 };
 
 std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, HostWindow& w) {
@@ -149,9 +316,12 @@ std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, H
         SDL_Rect usable{};
         w.scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? AutoScale(usable.w, usable.h) : 1;
     }
-    w.window = SDL_CreateWindow(Caption, WindowX, WindowY, ClientWidth * w.scale, ClientHeight * w.scale,
+    w.placer.emplace(options, w.scale);
+    const WindowPlace place = w.placer->First();
+    w.window = SDL_CreateWindow(Caption, place.X, place.Y, ClientWidth * w.scale, ClientHeight * w.scale,
                                 SDL_WINDOW_RESIZABLE);
     if (!w.window) return Fail("cannot create the window");
+    SetOldTitle(w.window, Caption);
     w.xdisplay = XDisplayOf(w.window);
     if (w.xdisplay) HoldKeymapChanges(w.xdisplay);
     SDL_StartTextInput();
@@ -167,7 +337,7 @@ std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, H
 // rounded up so that it never wakes just before it, then takes the events
 // that came, handing each on, but never past the deadline. False when the
 // window was closed.
-bool DispatchEvents(Clock::time_point now, Clock::time_point next, Dispatch& to, Presenter& presenter) {
+bool DispatchEvents(Clock::time_point now, Clock::time_point next, Dispatch& to, Screen& screen) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, int(left))) return true;
@@ -190,15 +360,14 @@ bool DispatchEvents(Clock::time_point now, Clock::time_point next, Dispatch& to,
         case SDL_MOUSEMOTION: to.MouseMove(e.motion.x, e.motion.y, e.motion.state); break;
         case SDL_MOUSEBUTTONUP: to.MouseUp(e.button.x, e.button.y); break;
         case SDL_TEXTINPUT: to.Text(e.text.text); break;
+        case SDL_KEYDOWN: to.Key(e.key.keysym.sym); break;
         default: break;
         }
     } while (Clock::now() < next && SDL_PollEvent(&e));
     // Once for all the exposes that came together (a window dragged
     // across sends many).
-    if (repaint) {
-        presenter.ShowWhole();
-        presenter.Present(to.Game.Picture(), to.Game.Form().painter);
-    }
+    if (repaint) screen.To.ShowWhole();
+    if (repaint || to.Changed) screen.Show();
     return true;
 }
 
@@ -232,7 +401,7 @@ int main(int argc, char** argv) {
     // same rhythm.
     WindowClientArea client;
     GameSession game(client);
-    Clock::time_point next = Clock::now() + TickPeriod;
+    Clock::time_point next = Clock::now() + GamePeriod;
     game.Form().LoadAssets();
     HostWindow window;
     if (std::optional<int> status = OpenWindow(options, game.Form().ImageList2, window)) return *status;
@@ -241,22 +410,39 @@ int main(int argc, char** argv) {
     game.Create();
     game.Start(std::move(replay), recorder.Recording() ? &recorder : nullptr, std::cout, std::cerr);
     unplayed.played = true;
+    if (game.Replaying())
+        std::cout << "korvane: the replay's keys: space pauses and resumes, . and , step a tick while paused, "
+                     "] and [ play faster and slower, Left and Right go 5 s back and on, Home and End go to "
+                     "the start and the end, a click or drag on the bar goes there, Return takes the game over"
+                  << std::endl;
     Presenter presenter(window.window, window.scale);
-    presenter.Present(game.Picture(), game.Form().painter);
+    Screen screen{presenter, game, Clock::now() + KeysShown};
+    screen.Show();
 
     Dispatch to{game, window.scale};
+    Clock::time_point last = next - GamePeriod;  // when the last timer event fell due
     for (;;) {
         Clock::time_point now = Clock::now();
         if (now >= next) {
             if (window.xdisplay) ReleaseKeymapChange(window.xdisplay);
             game.Tick();
-            presenter.Present(game.Picture(), game.Form().painter);
-            game.Shown();
-            next += TickPeriod;
+            window.placer->Settle(window.window);
+            screen.Show();
+            // Time to spare until the next tick: the replay is passed
+            // through ahead, so that seeks find their states at hand.
+            if (ReplayControl* r = game.Replay()) r->WorkAhead(ReplayControl::AheadPerPeriod);
+            last = next;
+            next += TickPeriod(game);
             now = Clock::now();
-            while (next <= now) next += TickPeriod;
+            while (next <= now) next += TickPeriod(game);
         }
-        if (!DispatchEvents(now, next, to, presenter)) break;
+        if (!DispatchEvents(now, next, to, screen)) break;
+        // A replay's keys change the position or the speed: the next timer
+        // event comes one period of the new speed after the last.
+        if (to.Changed) {
+            to.Changed = false;
+            next = std::max(last + TickPeriod(game), Clock::now());
+        }
     }
     // The game ends at once, and its window goes with its connection to the
     // display; a recording gets its last line.

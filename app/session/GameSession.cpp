@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "app/session/ReplayControl.h"
 
 std::string LoadReplay(std::istream& in, std::vector<ReplayStep>& steps) {
     steps.clear();
@@ -23,39 +24,37 @@ GameSession::GameSession(ClientArea& client) : form_(client) {}
 
 GameSession::GameSession(ClientArea& client, const PictureAssets& assets) : form_(client, assets) {}
 
+GameSession::~GameSession() = default;
+
 void GameSession::Create() { form_.FormCreate(); }
 
 void GameSession::Start(std::vector<ReplayStep> replay, Recording* recording, std::ostream& out,
                         std::ostream& err) {
-    replay_ = std::move(replay);
     recording_ = recording;
-    out_ = &out;
-    err_ = &err;
-    if (replay_.empty()) return;
-    PlayUpToTick();
-    if (!Replaying()) out << "korvane: the replay is over before its first tick; the game is live" << std::endl;
+    if (replay.empty()) return;
+    replay_ = std::make_unique<ReplayControl>(*this, std::move(replay), recording, out, err);
+    replay_->Start();
 }
 
+bool GameSession::Replaying() const { return replay_ && replay_->Replaying(); }
+
+int32_t GameSession::PeriodMs() const { return replay_ ? replay_->PeriodMs() : ReplaySpeeds[NormalSpeed].PeriodMs; }
+
 void GameSession::Tick() {
-    const bool replaying = Replaying();
-    ticks_++;
+    if (Replaying()) replay_->Timer();
+    else TickOnce();
+}
+
+void GameSession::TickOnce() {
     if (form_.world.Running) {
         form_.SimulateTick();  // Picture() paints it: the painting is the tick's last phase
         painted_ = Painted::FromTheWorld;
     }
     if (recording_) recording_->Tick(form_.State);
-    if (!replaying) return;
-    // After Start and after every timer event of a replay, the step due is a
-    // tick, so each timer event runs exactly one, then what follows it.
-    if (++ticked_ == replay_[next_].x) next_++, ticked_ = 0;
-    PlayUpToTick();
-    justOver_ = !Replaying();
 }
 
 void GameSession::Shown() {
-    if (!justOver_) return;
-    justOver_ = false;
-    *out_ << "korvane: the replay is over after tick " << ticks_ << "; the game is live" << std::endl;
+    if (replay_) replay_->Shown();
 }
 
 void GameSession::MouseDown(int32_t x, int32_t y) {
@@ -71,19 +70,25 @@ void GameSession::Key(char c) {
     if (!Replaying()) Event({.op = ScriptCommand::Key, .x = static_cast<unsigned char>(c)});
 }
 
-void GameSession::Event(const ScriptCommand& e) {
+void GameSession::Event(const ScriptCommand& e) { Send(e, true); }
+
+void GameSession::Send(const ScriptCommand& e, bool record) {
     if (painted_ == Painted::FromTheWorld) {
         copy_ = form_.world;
         painted_ = Painted::FromTheCopy;
     }
+    if (!HandEvent(form_, e)) return;  // no event
+    if (record && recording_) recording_->Event(e);
+}
+
+bool HandEvent(TForm1& form, const ScriptCommand& e) {
     switch (e.op) {
-    case ScriptCommand::Down: form_.Image1MouseDown(e.x, e.y); break;
-    case ScriptCommand::Move: form_.Image1MouseMove(e.x, e.y); break;
-    case ScriptCommand::Up: form_.Image1MouseUp(e.x, e.y); break;
-    case ScriptCommand::Key: form_.FormKeyPress(char(e.x)); break;
-    default: return;  // no event
+    case ScriptCommand::Down: form.Image1MouseDown(e.x, e.y); return true;
+    case ScriptCommand::Move: form.Image1MouseMove(e.x, e.y); return true;
+    case ScriptCommand::Up: form.Image1MouseUp(e.x, e.y); return true;
+    case ScriptCommand::Key: form.FormKeyPress(char(e.x)); return true;
+    default: return false;
     }
-    if (recording_) recording_->Event(e);
 }
 
 void GameSession::Close() {
@@ -102,14 +107,9 @@ void GameSession::Restore(const GameState& state) {
     painted_ = Painted::FromTheWorld;
 }
 
-void GameSession::PlayUpToTick() {
-    for (; next_ < replay_.size() && replay_[next_].op != ScriptCommand::Tick; next_++) {
-        const ReplayStep& s = replay_[next_];
-        if (s.op == ScriptCommand::CheckHash) {
-            const uint64_t h = StateHash(form_.State);
-            if (h != s.hash) *err_ << "line " << s.line << ": " << HashMismatch(h, s.hash) << '\n';
-        } else {
-            Event({.op = s.op, .x = s.x, .y = s.y});
-        }
-    }
+void GameSession::PaintNothing() {
+    form_.Image1.SetBrushColor({0, 0, 0});
+    form_.Image1.FillRect(0, 0, Canvas::Width, Canvas::Height);
+    form_.painter.Invalidate();  // drawn past the painter: the next picture is painted whole
+    painted_ = Painted::Yes;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,22 +30,30 @@ struct ReplayStep {
 // Returns an empty string, or the runner's "line N: ..." message.
 std::string LoadReplay(std::istream& in, std::vector<ReplayStep>& steps);
 
+// Hands a mouse or key command to the main window as the window would;
+// false, doing nothing, for any other command.
+bool HandEvent(TForm1& form, const ScriptCommand& event);
+
+class ReplayControl;
+
 class GameSession {
 public:
     // The main window on the host's client area, with assets of its own or
     // shared ones (see TForm1); its World all zeros until Create.
     explicit GameSession(ClientArea& client);
     GameSession(ClientArea& client, const PictureAssets& assets);
+    ~GameSession();
 
     // The game at its opening (FormCreate).
     void Create();
     // Once, after Create and before the first tick: the replay to play
     // first, what it has before its first tick played at once (out hears
-    // when it is over, err of hash checks that fail), and the recording
-    // that hears of every tick and event from now (null: none).
+    // when it is over or taken over, err of hash checks that fail), and the
+    // recording that hears of every tick and event from now (null: none).
     void Start(std::vector<ReplayStep> replay, Recording* recording, std::ostream& out, std::ostream& err);
 
-    // One timer event: a tick of the replay while it plays, else of the game.
+    // One timer event: the ticks of the replay's period while it plays,
+    // else a tick of the game.
     void Tick();
     // The picture of the last tick is on the screen: when that was the
     // replay's last tick, out hears so now, so that whoever watches for it
@@ -67,8 +76,13 @@ public:
     // surface as it was made.
     const Canvas& Picture();
 
-    bool Replaying() const { return next_ < replay_.size(); }
-    int64_t Ticks() const { return ticks_; }
+    bool Replaying() const;
+    // The replay while it plays, for the host's keys and what it shows of
+    // it (see ReplayControl); null once it is over, or without one.
+    ReplayControl* Replay() { return Replaying() ? replay_.get() : nullptr; }
+    // How long the host waits from one timer event to the next: the game's
+    // 50 ms, or a replay's period at its speed.
+    int32_t PeriodMs() const;
     const GameState& State() const { return form_.State; }
     // Puts the game in a state, as if a tick had left it there: the picture
     // is then that of this state.
@@ -76,17 +90,21 @@ public:
     TForm1& Form() { return form_; }
 
 private:
-    void PlayUpToTick();
+    // The replay drives the game through the session's own tick and events,
+    // and sets what the picture is after it jumps.
+    friend class ReplayControl;
+    // A tick of the game, recorded.
+    void TickOnce();
+    // An event to the main window, recorded when `record`.
+    void Send(const ScriptCommand& event, bool record);
+    // The picture is that of the World as it stands, as if a tick had just
+    // left it; or, before the first tick, the surface as new (black).
+    void PaintTheWorld() { painted_ = Painted::FromTheWorld; }
+    void PaintNothing();
 
     TForm1 form_;
     Recording* recording_ = nullptr;
-    std::vector<ReplayStep> replay_;
-    size_t next_ = 0;        // the step due
-    int32_t ticked_ = 0;     // ticks of that step already run, when it is a tick
-    int64_t ticks_ = 0;      // timer events handed on
-    bool justOver_ = false;  // the last timer event played the replay's last tick
-    std::ostream* out_ = nullptr;
-    std::ostream* err_ = nullptr;
+    std::unique_ptr<ReplayControl> replay_;  // none without a replay
 
     // What the surface shows against what Picture() must give. A tick leaves
     // its picture to paint, from the World itself while no event came after

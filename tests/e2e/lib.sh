@@ -2,11 +2,13 @@
 # few looks at its window. Sourced by each test; everything a test starts is
 # ended by the trap when it leaves, however it leaves.
 #
-# There is no window manager on the server. The game's own part needs none:
-# the caption and the protocols are properties on its window, a client's
-# resize reaches the window directly, the pointer gives the focus, and the
-# close a window manager would send is sent here by korvane-wm-close, the same
-# WM_DELETE_WINDOW client message.
+# There is no window manager on the server unless a test starts one
+# (start_wm). The game's own part needs none: the caption and the protocols
+# are properties on its window, a client's resize reaches the window directly,
+# the pointer gives the focus, and the close a window manager would send is
+# sent here by korvane-wm-close, the same WM_DELETE_WINDOW client message.
+# What a window manager adds (a frame, a work area, maximizing) is tested
+# under openbox.
 #
 # The tests are told where the programs are by the environment:
 #   KORVANE           the game
@@ -17,6 +19,7 @@ set -uo pipefail
 SKIP=77
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/korvane-e2e.XXXXXX")
 XVFB_PID=
+WM_PID=
 GAME_PID=
 WID=
 
@@ -27,6 +30,7 @@ cleanup() {
         mkdir -p "$KORVANE_E2E_KEEP" && cp -r "$WORK" "$KORVANE_E2E_KEEP/"
     fi
     [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
 }
@@ -82,6 +86,30 @@ start_x() {
     done
     cat "$WORK/xvfb.log" >&2
     fail "Xvfb did not start"
+}
+
+# Starts openbox on the server start_x started, with its stock settings (none
+# of the user's), and waits until it manages the screen.
+start_wm() {
+    need openbox xprop
+    mkdir -p "$WORK/config"
+    XDG_CONFIG_HOME="$WORK/config" openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && xprop -root _NET_WORKAREA | grep -q =' 10 ||
+        { cat "$WORK/wm.log" >&2; fail "openbox did not start"; }
+}
+
+# "X Y W H" of the work area the window manager gives the windows.
+work_area() {
+    xprop -root _NET_WORKAREA | awk -F'[=,]' '{print $2 + 0, $3 + 0, $4 + 0, $5 + 0}'
+}
+
+# "LEFT RIGHT TOP BOTTOM" of the frame the window manager put around the
+# window (0 0 0 0 without one).
+frame_extents() {
+    local e
+    e=$(xprop -id "$WID" _NET_FRAME_EXTENTS 2>/dev/null | awk -F'[=,]' 'NF == 5 {print $2 + 0, $3 + 0, $4 + 0, $5 + 0}')
+    echo "${e:-0 0 0 0}"
 }
 
 # Starts the game with the arguments given and waits for its window to be

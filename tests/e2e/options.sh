@@ -24,7 +24,7 @@ if [ -w /dev/full ]; then
     [ $? -eq 1 ] || fail "--help into a full stdout: exit status not 1"
 fi
 
-for args in "--fullscreen" "--scale 0" "--scale 9" "--scale" "--scale two" "extra"; do
+for args in "--fullscreen" "--scale 0" "--scale 9" "--scale" "--scale two" "extra" "--scale 2 --scale 3"; do
     read -r -a a <<<"$args"
     run "${a[@]}"
     refused "$args" $? 2 '^korvane: '

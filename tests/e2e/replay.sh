@@ -21,6 +21,8 @@ xdotool key o
 xdotool mousemove --window "$WID" 170 300 click 1
 xdotool mousemove 799 599
 
+IFS= read -r -t 10 line <&5 || fail "the game said nothing as the replay started"
+[[ "$line" == "korvane: the replay's keys: "* ]] || fail "the game said first: $line"
 IFS= read -r -t 60 line <&5 || fail "the replay did not end within a minute"
 kill -STOP "$GAME_PID"
 shot last

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The window as the desktop sees it: the exact caption, the place it opens
+# The window as the desktop sees it: the exact caption (in both properties), the place it opens
 # at, the 530 x 340 client area, and that area coming back after a client
 # has resized the window, whether smaller or larger.
 . "$(dirname "$0")/lib.sh"
@@ -9,6 +9,10 @@ start_game
 
 caption=$(LC_ALL=C.UTF-8 xprop -id "$WID" -notype _NET_WM_NAME)
 [ "$caption" = '_NET_WM_NAME = "Trelmo Korvane (nedokončeno)"' ] || fail "caption: $caption"
+# The old property too, for a window manager that reads only it: the same
+# text, in a type that can hold it (not Latin-1, which has no "č").
+old=$(LC_ALL=C.UTF-8 xprop -id "$WID" WM_NAME)
+[ "$old" = 'WM_NAME(COMPOUND_TEXT) = "Trelmo Korvane (nedokončeno)"' ] || fail "WM_NAME: $old"
 xprop -id "$WID" WM_CLASS | grep -q '"korvane", "korvane"' || fail "window class: $(xprop -id "$WID" WM_CLASS)"
 
 [ "$(window_position)" = "203 111" ] || fail "opened at $(window_position), not 203 111"
