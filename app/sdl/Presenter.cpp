@@ -2,6 +2,40 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// out[j] = src[j / n] | alpha for j < count: a row of the picture enlarged
+// n times across. At the scales 2 and 3 four pixels go at a time, each
+// written two or three times by shuffles of one load; the rest one by one.
+void Enlarge(const uint32_t* src, uint32_t* out, int32_t count, int32_t n, uint32_t alpha) {
+    int32_t j = 0;
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi32(int(alpha));
+    if (n == 2)
+        for (; j + 8 <= count; j += 8, src += 4) {
+            const __m128i v = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_unpacklo_epi32(v, v));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j + 4), _mm_unpackhi_epi32(v, v));
+        }
+    if (n == 3)
+        for (; j + 12 <= count; j += 12, src += 4) {
+            const __m128i v = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j + 4), _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j + 8), _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));
+        }
+#endif
+    for (int32_t i = 0; j < count; i++) {
+        const uint32_t p = src[i] | alpha;
+        for (int32_t k = 0; k < n && j < count; k++, j++) out[j] = p;
+    }
+}
+
+}  // namespace
 
 void Presenter::Present(const Canvas& image, Painter& painter, const Rect* also) {
     // A window resized far beyond the picture (say to 20000 x 20000) gets
@@ -68,11 +102,7 @@ SDL_Rect Presenter::Copy(SDL_Surface* screen, const uint32_t* picture, const Rec
         if (xrgb && n == 1 && alpha == 0) {  // the common case: a plain copy
             std::memcpy(reinterpret_cast<uint32_t*>(row) + x0, src, size_t(x1 - x0) * 4);
         } else if (xrgb) {
-            auto* out = reinterpret_cast<uint32_t*>(row) + x0;
-            for (int32_t x = x0, i = 0; x < x1; i++) {
-                const uint32_t p = src[i] | alpha;
-                for (int32_t k = 0; k < n && x < x1; k++, x++) *out++ = p;
-            }
+            Enlarge(src, reinterpret_cast<uint32_t*>(row) + x0, x1 - x0, n, alpha);
         } else {
             for (int32_t x = x0; x < x1; x++) {
                 const uint32_t s = src[x / n - left];
