@@ -95,29 +95,44 @@ void Painter::Paint(const World& w, Canvas& c, const SpriteList& l1, const Sprit
         return;
     }
 
-    // A unit that changed: the squares it met and those it meets now.
+    // A unit that changed: the squares it met and those it meets now are
+    // painted again, but only its boxes, where it was and where it is, can
+    // differ.
     std::memset(dirty_, 0, sizeof dirty_);
     inUseCount_ = 0;
+    movedCount_ = 0;
     for (int32_t s = 0; s < SlotCount; s++) {
         if (!w.InUse[s] && !units_[s].InUse) continue;  // free then and now: most slots
         const UnitPicture now = s <= w.LastSlot ? UnitPictureOf(w, s) : UnitPicture{};
         if (!(now == units_[s])) {
-            MarkSquares(boxes_[s]);
+            const Rect was = Intersection(boxes_[s], MapRect);
             units_[s] = now;
             boxes_[s] = UnitBox(now, l1, l2);
-            MarkSquares(boxes_[s]);
+            const Rect is = Intersection(boxes_[s], MapRect);
+            MarkSquares(was);
+            MarkSquares(is);
+            if (was.Meets(is)) {  // a unit gliding or changing its image: one box
+                moved_[movedCount_++] = Union(was, is);
+            } else {
+                if (!was.Empty()) moved_[movedCount_++] = was;
+                if (!is.Empty()) moved_[movedCount_++] = is;
+            }
         }
         if (now.InUse) inUse_[inUseCount_++] = s;
     }
     // A square the fog covered before and covers still stays black; one it
     // covers or uncovers changes.
-    FogSquares fog = fog_;
+    FogSquares fog = fog_, stays = fog_;
+    uint32_t uncovered[MapCells] = {};
     if (std::memcmp(fogged_, w.Fogged, sizeof fogged_) != 0) {
         std::memcpy(fogged_, w.Fogged, sizeof fogged_);
         fog = FogSquaresOf(w);
+        for (int32_t row = 0; row < MapCells; row++) {
+            stays.Rows[row] &= fog.Rows[row];
+            uncovered[row] = fog.Rows[row] ^ fog_.Rows[row];
+        }
     }
-    for (int32_t row = 0; row < MapCells; row++)
-        dirty_[row] = (dirty_[row] & ~(fog.Rows[row] & fog_.Rows[row])) | (fog.Rows[row] ^ fog_.Rows[row]);
+    for (int32_t row = 0; row < MapCells; row++) dirty_[row] = (dirty_[row] & ~stays.Rows[row]) | uncovered[row];
     fog_ = fog;
 
     // The selection rectangle's sides where they were and where they are.
@@ -135,7 +150,9 @@ void Painter::Paint(const World& w, Canvas& c, const SpriteList& l1, const Sprit
 
     SquareRects(dirty_, [&](const Rect& r) { PaintPart(w, c, l1, l2, r); });
     for (int32_t i = 0; i < parts_.Count; i++) PaintPart(w, c, l1, l2, parts_.List[i]);
-    for (int32_t row = 0; row < MapCells; row++) changedSquares_[row] |= dirty_[row];
+    for (int32_t row = 0; row < MapCells; row++) changedSquares_[row] |= uncovered[row];
+    for (int32_t i = 0; i < movedCount_; i++)
+        if (!stays.Hides(moved_[i])) changedParts_.Add(moved_[i]);
     for (int32_t i = 0; i < parts_.Count; i++) changedParts_.Add(parts_.List[i]);
 }
 

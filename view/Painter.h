@@ -31,14 +31,17 @@ public:
     // Paint paints everything, and the whole surface counts as changed.
     void Invalidate() { valid_ = false, changedWhole_ = true; }
 
-    // The parts of the surface painted since the last ClearChanges, for a
-    // host that shows only what changed: the whole surface once it was
-    // painted whole. They may overlap.
+    // The parts of the surface that changed since the last ClearChanges, for
+    // a host that shows only those: the boxes of the units that changed, the
+    // squares where the fog changed, the other parts painted; the whole
+    // surface once it was painted whole. They may overlap.
     const std::vector<Rect>& Changes();
     void ClearChanges();
 
 private:
-    static constexpr int32_t MaxParts = 48;  // beyond, the last part grows to hold the rest
+    // Beyond, the last part grows to hold the rest: two boxes for each unit,
+    // and the selection rectangle's sides and the panel's items.
+    static constexpr int32_t MaxParts = 2 * SlotCount + 64;
 
     struct Parts {
         Rect List[MaxParts];
@@ -61,8 +64,12 @@ private:
     int32_t dragSides_ = 0;
     PanelPicture panel_;
 
-    uint32_t dirty_[MapCells] = {};  // of this Paint: squares to paint again, as FogSquares has them
-    Parts parts_;                    // and other parts
+    // Of this Paint: the squares to paint again as FogSquares has them, the
+    // other parts, and the boxes of the units that changed.
+    uint32_t dirty_[MapCells] = {};
+    Parts parts_;
+    Rect moved_[2 * SlotCount];
+    int32_t movedCount_ = 0;
 
     bool changedWhole_ = false;  // since ClearChanges
     uint32_t changedSquares_[MapCells] = {};
