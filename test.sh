@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
 scripts/build.sh dev
-ctest --preset dev -j"$(nproc)"
+ctest --preset dev -j"$(scripts/build.sh --jobs)"
 # The fixed scripts played by the dev, clang, -O0 and 64-bit ARM (under qemu)
 # builds, each byte for byte what the release build prints and draws.
 scripts/compare-builds.sh

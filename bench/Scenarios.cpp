@@ -1,5 +1,7 @@
 #include "bench/Scenarios.h"
 
+#include "tests/EmptyWorld.h"
+
 GameState Capture(const TForm1& form) { return form.State; }
 
 void Restore(TForm1& form, const GameState& state) { form.State = state; }
@@ -38,20 +40,10 @@ GameState BusiestState(int32_t ticks, int32_t* atTick, int32_t* busy) {
     return best;
 }
 
-// An empty World set up as FormCreate sets it up, without the opening units.
-static void EmptyField(TForm1& form) {
-    form.world = World{};
-    form.world.CellSize = 20;
-    form.world.LastSlot = SlotCount - 1;
-    InitFog(form.world);
-    form.world.Gold = StartGold;
-    form.world.Running = true;
-}
-
 static GameState Dense(bool battle) {
     WindowlessClientArea client;
     TForm1 form(client);
-    EmptyField(form);
+    StartEmpty(form.world);
     World& w = form.world;
     const int32_t last = MapPixels - w.CellSize;
     for (int32_t i = 0; i < SlotCount; i++) {

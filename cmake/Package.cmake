@@ -1,6 +1,7 @@
-# The Debian package, made by CPack from the install rules: the game and the
-# runner, the desktop entry and icons (cmake/Window.cmake), the manual pages,
-# the software-centre metadata, and the copyright and changelog files.
+# The Debian package, made by CPack from the install rules: the game, its
+# desktop entry and icons (cmake/Window.cmake), the runner (CMakeLists.txt),
+# the manual pages, the software-centre metadata, and the copyright and
+# changelog files.
 #
 # scripts/package.sh builds it the Debian way: the package preset (/usr
 # prefix, the programs in games/) with dpkg-buildflags' hardening, into
@@ -14,8 +15,6 @@ set(KORVANE_PACKAGE_NAME trelmo-korvane)
 # centres, which fetch it from there.
 set(KORVANE_HOMEPAGE "https://trelmo-korvane.example" CACHE STRING "The game's home page")
 set(KORVANE_APP_ID org.trelmo.korvane)
-
-install(TARGETS korvane-headless RUNTIME DESTINATION ${KORVANE_INSTALL_BINDIR})
 
 # A stripped install (the package's, `cmake --install --strip`) also drops
 # the compilers' notes that a plain strip keeps, as Debian's tools do.

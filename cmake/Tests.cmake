@@ -1,8 +1,7 @@
 # The tests, each with a label that says what kind it is, for `ctest -L` and
 # `ctest -LE`:
 #   unit    GoogleTest cases of tests/ that take a moment
-#   slow    GoogleTest cases that play long random sessions (the comparison
-#           with the plain forms, the rules after every tick and event)
+#   slow    GoogleTest cases that take seconds (KORVANE_SLOW_TESTS below)
 #   e2e     the real game in a private X server, and its installation
 #           (cmake/E2E.cmake)
 #   assets  the committed sprite sheets against the art (cmake/Assets.cmake),
@@ -28,14 +27,32 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
     CONTENT "#!/bin/sh\nexec ${emulator} '$<TARGET_FILE:korvane-headless>' \"$@\"\n"
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endif()
+# Preloaded into the runner to play a file system without unnamed files
+# (not through an emulator, which would take it for itself).
+add_library(korvane_no_tmpfile MODULE tests/shims/NoTmpfile.cpp)
+target_link_libraries(korvane_no_tmpfile PRIVATE ${CMAKE_DL_LIBS})
+set(KORVANE_NO_TMPFILE_FOR_TESTS "$<TARGET_FILE:korvane_no_tmpfile>")
+if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+  set(KORVANE_NO_TMPFILE_FOR_TESTS "")
+endif()
 target_compile_definitions(korvane_tests PRIVATE
   KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   KORVANE_HEADLESS="${KORVANE_HEADLESS_FOR_TESTS}"
+  KORVANE_NO_TMPFILE="${KORVANE_NO_TMPFILE_FOR_TESTS}"
   KORVANE_VERSION="${PROJECT_VERSION}")
-add_dependencies(korvane_tests korvane-headless)
+add_dependencies(korvane_tests korvane-headless korvane_no_tmpfile)
 
 include(GoogleTest)
-set(KORVANE_SLOW_TESTS "Equivalence.*:Seeds/*")
+# By cost: the cases that take more than two seconds in the slowest build
+# that runs them, the O0 preset (seconds there, as ctest measured them).
+set(KORVANE_SLOW_TESTS
+  Equivalence.RandomSessionsOnACrowdedMap                  # 13.9
+  Equivalence.RandomSessionsFromTheOpening                 # 12.2
+  RandomPlayerTraining.StartsATrainingWhateverTheWindowIsAt # 4.2
+  InvariantCheck.TheFastVerdictsAreTheRulesOneByOne        # 3.2
+  Recordings.EveryCommittedRecordingHoldsToItsLastHash     # 2.1
+)
+list(JOIN KORVANE_SLOW_TESTS ":" KORVANE_SLOW_TESTS)
 gtest_discover_tests(korvane_tests TEST_FILTER "-${KORVANE_SLOW_TESTS}"
                      DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 gtest_discover_tests(korvane_tests TEST_FILTER "${KORVANE_SLOW_TESTS}"

@@ -1,9 +1,9 @@
 # Cross build for 64-bit ARM Linux with Debian's cross compiler and the arm64
 # libraries of Debian multiarch (dpkg --add-architecture arm64; scripts/deps.sh
-# cross installs both):
+# test installs both where they can be had), as the aarch64 preset builds it
+# without the window:
 #
-#   cmake -S . -B build/aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-#         -DKORVANE_WINDOW=OFF
+#   scripts/build.sh aarch64
 #
 # The programs run on this machine under qemu-user: ctest and the test
 # discovery go through CMAKE_CROSSCOMPILING_EMULATOR, and by hand it is

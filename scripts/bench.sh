@@ -10,8 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh bench
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j2
+scripts/build.sh bench
 bin=build/bench
 
 echo "== machine"

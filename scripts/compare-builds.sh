@@ -25,7 +25,7 @@
 # clang, O0 and aarch64 leave the window out. clang and O0 build the runner
 # and the test suite and run their test preset before playing the scripts;
 # aarch64 builds only the runner, and with KORVANE_ARM_TESTS=1 the test suite
-# too, which it runs under qemu (all but the long random sessions).
+# too, which it runs under qemu (all but label slow).
 #
 # Everything played lands in build/compare/LEG/SET (SET: scripts, recordings,
 # compare). A difference prints one line
@@ -34,7 +34,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=$(nproc)
+jobs=$(scripts/build.sh --jobs)
 say() { echo "compare-builds: $*"; }
 
 # The sets of scripts, each played into a folder of its own (a recording
@@ -46,18 +46,9 @@ done
 count=0
 for set in "${sets[@]}"; do files=("$set"/*.txt); count=$((count + ${#files[@]})); done
 
-# ccache, where there is one, shared between clones: paths inside the tree
-# are hashed relative to it.
-launcher=()
-if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
-fi
-
 # The reference runner and the comparing program, built natively.
 start=$SECONDS
-cmake --preset release "${launcher[@]}" >/dev/null
-cmake --build build/release -j"$jobs" --target korvane-headless korvane-compare >/dev/null
+scripts/build.sh release --target korvane-headless --target korvane-compare >/dev/null
 compare=$root/build/release/korvane-compare
 
 # Plays every set with a runner: play RUNNER OUTDIR [WRAPPER...]
@@ -129,17 +120,14 @@ for leg in "${legs[@]}"; do
     step="the build"
     if [ "$leg" = dev ]; then
         # Built and tested by ./test.sh already; alone, only the runner.
-        [ -f build/dev/CMakeCache.txt ] || cmake --preset dev "${launcher[@]}" >/dev/null
-        cmake --build build/dev -j"$jobs" --target korvane-headless >"$log" 2>&1 && step=
+        scripts/build.sh dev --target korvane-headless >"$log" 2>&1 && step=
         built=$((SECONDS - start))
     elif [ "$leg" = aarch64 ] && [ -z "${KORVANE_ARM_TESTS:-}" ]; then
         # Building and emulating the test suite for ARM would double the
         # whole comparison's time; the runner alone shows the game.
-        cmake --preset aarch64 "${launcher[@]}" >"$log" 2>&1 &&
-            cmake --build build/aarch64 -j"$jobs" --target korvane-headless >>"$log" 2>&1 && step=
+        scripts/build.sh aarch64 --target korvane-headless >"$log" 2>&1 && step=
         built=$((SECONDS - start))
-    elif cmake --preset "$leg" "${launcher[@]}" >"$log" 2>&1 &&
-         cmake --build --preset "$leg" -j"$jobs" >>"$log" 2>&1; then
+    elif scripts/build.sh "$leg" >"$log" 2>&1; then
         built=$((SECONDS - start))
         step="the test suite"
         ctest --preset "$leg" -j"$jobs" >>"$log" 2>&1 && step=

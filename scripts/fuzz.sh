@@ -13,8 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 jobs=${2:-1}
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j2 >/dev/null
+scripts/build.sh fuzz >/dev/null
 ctest --preset fuzz
 
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

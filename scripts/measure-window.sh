@@ -46,99 +46,10 @@ stop() {
     rm -rf "$work"
 }
 
-# The yardstick: the window surface, one fill, then a present every 50 ms on
-# an absolute deadline, on this one thread.
-cat >"$work/minimal.c" <<'EOF'
-#include <SDL.h>
-int main(void) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window *w = SDL_CreateWindow("minimal", 203, 111, 530, 340, 0);
-    if (!w) return 1;
-    SDL_Surface *first = SDL_GetWindowSurface(w);
-    SDL_Surface *image = SDL_CreateRGBSurfaceWithFormat(0, 530, 340, 32, SDL_PIXELFORMAT_XRGB8888);
-    SDL_FillRect(image, NULL, 0x00804000);
-    SDL_Rect map = {0, 0, 340, 340}, gold = {345, 5, 60, 12};
-    SDL_FillRect(image, &map, 0x0000ff00);
-    SDL_FillRect(image, &gold, 0x00ffff00);  /* where the game writes its gold line */
-    if (first) { /* the picture at once: the yardstick of the launch */
-        SDL_BlitSurface(image, NULL, first, NULL);
-        SDL_UpdateWindowSurface(w);
-    }
-    Uint64 next = SDL_GetTicks64() + 50;
-    for (;;) {
-        SDL_Event e;
-        Uint64 now = SDL_GetTicks64();
-        int timeout = next > now ? (int)(next - now) : 0;
-        if (SDL_WaitEventTimeout(&e, timeout)) {
-            if (e.type == SDL_QUIT) break;
-            continue;
-        }
-        if (SDL_GetTicks64() < next) continue;
-        next += 50;
-        SDL_Surface *screen = SDL_GetWindowSurface(w);
-        if (screen) {
-            SDL_BlitSurface(image, NULL, screen, NULL);
-            SDL_UpdateWindowSurface(w);
-        }
-    }
-    SDL_Quit();
-    return 0;
-}
-EOF
-
-# Launches the program given, and reports the milliseconds from the launch
-# to the first yellow pixel of the gold line in the window at (203, 111), as
-# seen by the X server (no window manager: the window is where it asked to
-# be). The panel starts 341 pixels right of the window's left edge, times
-# the scale given as the first argument.
-cat >"$work/first-picture.c" <<'EOF'
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <signal.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-static double now_ms(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-int main(int argc, char **argv) {
-    if (argc < 3) return 2;
-    int scale = atoi(argv[1]);
-    Display *d = XOpenDisplay(NULL);
-    if (!d) return 1;
-    Window root = DefaultRootWindow(d);
-    int x = 203 + 341 * scale, y = 111, w = 189 * scale, h = 25 * scale;
-    double t0 = now_ms();
-    pid_t pid = fork();
-    if (pid == 0) {
-        execv(argv[2], argv + 2);
-        _exit(127);
-    }
-    double found = -1;
-    while (now_ms() - t0 < 5000 && found < 0) {
-        XImage *img = XGetImage(d, root, x, y, w, h, AllPlanes, ZPixmap);
-        if (img) {
-            for (int j = 0; j < h && found < 0; j++)
-                for (int i = 0; i < w; i++)
-                    if ((XGetPixel(img, i, j) & 0xffffff) == 0xffff00) { found = now_ms() - t0; break; }
-            XDestroyImage(img);
-        }
-        if (found < 0) usleep(500);
-    }
-    kill(pid, SIGTERM);
-    waitpid(pid, NULL, 0);
-    if (found < 0) return 1;
-    printf("%.1f\n", found);
-    return 0;
-}
-EOF
-cc -O2 -o "$work/minimal" "$work/minimal.c" $(pkg-config --cflags --libs sdl2)
-cc -O2 -o "$work/first-picture" "$work/first-picture.c" $(pkg-config --cflags --libs x11)
+# The yardstick (a minimal SDL2 program presenting every 50 ms) and the
+# watcher of the first picture, both in bench/window/.
+cc -O2 -o "$work/minimal" bench/window/minimal.c $(pkg-config --cflags --libs sdl2)
+cc -O2 -o "$work/first-picture" bench/window/first-picture.c $(pkg-config --cflags --libs x11)
 
 # start_x N: a private X server whose display goes into $work/display.N
 start_x() {

@@ -7,6 +7,5 @@
 # Arguments go to ctest (e.g. -R Headless).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j2 >/dev/null
-ctest --preset asan -j2 "$@"
+scripts/build.sh asan >/dev/null
+ctest --preset asan -j"$(scripts/build.sh --jobs)" "$@"

@@ -35,7 +35,7 @@ void UpdateCombat(World& w, Pcg32& rng) {
                     w.State[s] = Attacking;
                     w.Animating[s] = true;
                     // Blows fall at frame 19, not at the last frame 20.
-                    if (w.Frame[s] == 19) {
+                    if (w.Frame[s] == BlowFrame) {
                         Strike(w, rng, s, t);
                         if (w.Life[t] < 1) w.Target[s] = NoTarget;
                     }
@@ -78,9 +78,8 @@ void AcquireTargets(World& w) {
     // The box holding every footprint: a sight square that misses it meets
     // none of them.
     int32_t allLeft = INT32_MAX, allTop = INT32_MAX, allRight = INT32_MIN, allBottom = INT32_MIN;
-    const int32_t last = w.LastSlot;
-    for (int32_t j = NextInUse(w, 0, last); j <= last; j = NextInUse(w, j + 1, last)) {
-        if (w.State[j] == Dying || !w.Enemy[j]) continue;
+    for (int32_t j = 0; j <= w.LastSlot; j++) {
+        if (!Living(w, j) || !w.Enemy[j]) continue;
         slot[count] = j;
         left[count] = w.PosX[j];
         top[count] = w.PosY[j];
@@ -93,8 +92,8 @@ void AcquireTargets(World& w) {
         count++;
     }
     if (count == 0) return;
-    for (int32_t i = NextInUse(w, 0, last); i <= last; i = NextInUse(w, i + 1, last)) {
-        if (w.Enemy[i] || w.Building[i] || w.State[i] != Idle) continue;
+    for (int32_t i = 0; i <= w.LastSlot; i++) {
+        if (!w.InUse[i] || w.Enemy[i] || w.Building[i] || w.State[i] != Idle) continue;
         int32_t r = w.Sight[i] * w.CellSize;
         int32_t x0 = w.PosX[i] - r, y0 = w.PosY[i] - r, x1 = w.PosX[i] + r, y1 = w.PosY[i] + r;
         if (!(x0 < allRight && y0 < allBottom && x1 >= allLeft && y1 >= allTop)) continue;
@@ -110,9 +109,8 @@ void AcquireTargets(World& w) {
 // the answer depends on, so it is worked out once, when first needed.
 void EnemyOrders(World& w) {
     int32_t target = -1;
-    const int32_t last = w.LastSlot;
-    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
-        if (w.Enemy[s] && !w.Building[s] && w.State[s] == Idle) {
+    for (int32_t s = 0; s <= w.LastSlot; s++)
+        if (Living(w, s) && w.Enemy[s] && !w.Building[s] && w.State[s] == Idle) {
             if (target < 0) target = ChooseEnemyTarget(w);
             w.Target[s] = target;
         }
@@ -121,10 +119,9 @@ void EnemyOrders(World& w) {
 // The same answer for every asker: the lowest living own Baraks, then the
 // lowest living own Footman, then nobody.
 int32_t ChooseEnemyTarget(const World& w) {
-    const int32_t last = w.LastSlot;
-    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
-        if (w.State[s] != Dying && !w.Enemy[s] && w.Kind[s] == Baraks) return s;
-    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
-        if (w.State[s] != Dying && !w.Enemy[s] && w.Kind[s] == Footman) return s;
+    for (int32_t s = 0; s <= w.LastSlot; s++)
+        if (Living(w, s) && !w.Enemy[s] && w.Kind[s] == Baraks) return s;
+    for (int32_t s = 0; s <= w.LastSlot; s++)
+        if (Living(w, s) && !w.Enemy[s] && w.Kind[s] == Footman) return s;
     return NoTarget;
 }

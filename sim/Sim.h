@@ -26,8 +26,6 @@ int32_t ChooseEnemyTarget(const World& w);
 // Movement.cpp
 void UpdateMovement(World& w);
 int32_t HeadingToDest(const World& w, int32_t slot);
-bool NeighbourBlocked(const World& w, int32_t dir, int32_t slot);
-bool Boxed(const World& w, int32_t slot);
 void StepCell(World& w, int32_t dir, int32_t slot);
 void TurnRight(World& w, int32_t slot);
 void TurnLeft(World& w, int32_t slot);
@@ -35,4 +33,3 @@ void ToggleTurn(World& w, int32_t slot);
 
 // Fog.cpp
 void RevealFog(World& w);
-bool PointSeen(const World& w, int32_t x, int32_t y);

@@ -2,9 +2,8 @@
 #include "sim/Sim.h"
 
 void TrainSelected(World& w) {
-    const int32_t last = w.LastSlot;
-    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last)) {
-        if (w.State[s] != Dying && w.Selected[s] && w.Kind[s] == Baraks && !w.Enemy[s] &&
+    for (int32_t s = 0; s <= w.LastSlot; s++) {
+        if (Living(w, s) && w.Selected[s] && w.Kind[s] == Baraks && !w.Enemy[s] &&
             w.State[s] == Idle && w.Gold >= TrainingPrice) {
             w.State[s] = Training;
             w.TrainActive[s] = true;
@@ -17,9 +16,8 @@ void TrainSelected(World& w) {
 // Counts 1..TrainTime on the first calls and delivers on the next one. The
 // State stays Training for one tick after the delivery, until SettleIdle.
 void AdvanceTraining(World& w) {
-    const int32_t last = w.LastSlot;
-    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last)) {
-        if (w.State[s] == Dying || !w.TrainActive[s]) continue;
+    for (int32_t s = 0; s <= w.LastSlot; s++) {
+        if (!Living(w, s) || !w.TrainActive[s]) continue;
         if (w.TrainProgress[s] == w.TrainTime[s]) w.TrainActive[s] = false;
         w.TrainProgress[s]++;
         if (w.TrainProgress[s] - 1 == w.TrainTime[s]) {

@@ -8,6 +8,7 @@
 
 #include "app/session/UnitKorvane.h"
 #include "sim/Sim.h"
+#include "tests/EmptyWorld.h"
 #include "view/Assets.h"
 
 // The fonts and sheets of every window the tests make: the glyphs are
@@ -59,12 +60,7 @@ struct Session {
     // A started game with no units at all, for hand-built scenes.
     static std::unique_ptr<Session> Empty() {
         auto s = std::make_unique<Session>();
-        World& w = s->w;
-        w.CellSize = 20;
-        w.LastSlot = SlotCount - 1;
-        InitFog(w);
-        w.Gold = StartGold;
-        w.Running = true;
+        StartEmpty(s->w);
         return s;
     }
 

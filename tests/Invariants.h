@@ -24,6 +24,20 @@
 
 namespace invariants {
 
+// The fog cells where InitFog puts them: row by row over the squares, and
+// the last one again on the top-left square.
+struct FogCorners {
+    int32_t x[FogCellCount] = {}, y[FogCellCount] = {};
+    constexpr FogCorners() {
+        for (int32_t i = 0; i < MapCells * MapCells; i++) {
+            x[i] = i % MapCells * CellPixels;
+            y[i] = i / MapCells * CellPixels;
+        }
+    }
+};
+inline constexpr FogCorners LaidOutFog;
+static_assert(FogCellCount == MapCells * MapCells + 1);
+
 inline std::string Where(const char* what, int32_t index) {
     return std::string(what) + " " + std::to_string(index) + ": ";
 }
@@ -48,7 +62,7 @@ inline int64_t Distance(int32_t a, int32_t b) {
 
 // The rules of a slot, free or not.
 inline std::string FreeSlotRule(const World& w, int32_t s) {
-    constexpr int32_t cell = 20;
+    constexpr int32_t cell = CellPixels;
     auto at = [s] { return Where("slot", s); };
     if (w.PosX[s] % cell || w.PosY[s] % cell)
         return at() + "position (" + std::to_string(w.PosX[s]) + ", " + std::to_string(w.PosY[s]) +
@@ -71,7 +85,7 @@ inline std::string FreeSlotRule(const World& w, int32_t s) {
 
 // The rules of a slot in use, for a unit living or dying.
 inline std::string InUseRule(const World& w, int32_t s) {
-    constexpr int32_t cell = 20;
+    constexpr int32_t cell = CellPixels;
     auto at = [s] { return Where("slot", s); };
     const KindStats* k = StatsOf(w.Kind[s]);
     if (!k) return at() + Value("Kind", w.Kind[s]);
@@ -119,7 +133,7 @@ inline std::string WorldRule(const World& w, bool fogMayHaveMoved = true) {
 
 // Every rule of CheckWorld, told in its order: the first one broken.
 inline std::string DescribeWorld(const World& w) {
-    if (w.CellSize != 20) return Value("CellSize", w.CellSize);
+    if (w.CellSize != CellPixels) return Value("CellSize", w.CellSize);
     if (w.LastSlot != SlotCount - 1) return Value("LastSlot", w.LastSlot);
     if (!w.Running) return "Running is false";
 
@@ -134,7 +148,7 @@ inline std::string DescribeWorld(const World& w) {
 // The rules CheckWorld asks of every slot, free ones included, as one verdict
 // over whole arrays: loops without a branch, which the compiler vectorises.
 inline bool EverySlotHolds(const World& w) {
-    constexpr int32_t cell = 20;
+    constexpr int32_t cell = CellPixels;
     uint32_t bad = 0;
     // v % 20 != 0 for every int32 v, as vectors compute it cheaply: shifted
     // by a multiple of 20 into the unsigned range (the eight lowest values,
@@ -142,7 +156,7 @@ inline bool EverySlotHolds(const World& w) {
     // is a multiple of 4 whose product with the inverse of 5 is at most
     // 0xffffffff / 5.
     auto offCorner = [](int32_t v) {
-        static_assert(cell == 20);
+        static_assert(cell == 20, "the multiples of 20 are found by the inverse of 5");
         uint32_t u = uint32_t(v) + 2147483640u;
         return uint32_t((u & 3u) != 0) | uint32_t(u * 0xcccccccdu > 0x33333333u);
     };
@@ -175,13 +189,13 @@ inline bool EverySlotHolds(const World& w) {
 // at once first, and told one by one only when one is broken.
 inline std::string CheckWorld(const World& w) {
     using namespace invariants;
-    if (w.CellSize != 20 || w.LastSlot != SlotCount - 1 || !w.Running || !EverySlotHolds(w)) {
+    if (w.CellSize != CellPixels || w.LastSlot != SlotCount - 1 || !w.Running || !EverySlotHolds(w)) {
         std::string broken = DescribeWorld(w);
         return broken.empty() ? "the checks disagree: a slot's rule is broken that no rule tells" : broken;
     }
-    const int32_t last = w.LastSlot;
-    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
-        if (std::string e = InUseRule(w, s); !e.empty()) return e;
+    for (int32_t s = 0; s < SlotCount; s++)
+        if (w.InUse[s])
+            if (std::string e = InUseRule(w, s); !e.empty()) return e;
     return WorldRule(w, !(Equal(w.FogX, LaidOutFog.x) && Equal(w.FogY, LaidOutFog.y)));
 }
 
@@ -248,9 +262,8 @@ private:
             bad |= uint32_t(flipped) | uint32_t(started);
             n.ended = stopped;
             // One tick moves a unit by at most one cell, and its sprite by Speed.
-            const int32_t last = w.LastSlot;
-            for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last)) {
-                if (!p.InUse[s] || p.State[s] == Dying) continue;
+            for (int32_t s = 0; s < SlotCount; s++) {
+                if (!w.InUse[s] || !p.InUse[s] || p.State[s] == Dying) continue;
                 bad |= uint32_t(Distance(p.PosX[s], w.PosX[s]) > w.CellSize) |
                        uint32_t(Distance(p.PosY[s], w.PosY[s]) > w.CellSize) |
                        uint32_t(Distance(p.DrawX[s], w.DrawX[s]) > w.Speed[s]) |

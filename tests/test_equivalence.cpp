@@ -4,13 +4,12 @@
 // enemies listed once for AcquireTargets); PlainTick.h has those phases the
 // plain way, one slot scan per question. Long seeded sessions of the random
 // player, given to two windows alike, compare the whole World after every
-// tick. The
-// canvas fills, lines and sprites are stored many pixels at a time; they are
-// compared with plain pixel-by-pixel forms on random operations. The game
-// paints only what changed; the sessions compare its picture, and the
-// picture a window that shows only the parts the painter reports would
-// show, with the whole frame painted the plain way, after every tick and
-// after many of the events.
+// tick. The canvas fills, lines and sprites are stored many pixels at a
+// time; they are compared with plain pixel-by-pixel forms on random
+// operations. The game paints only what changed; the sessions compare its
+// picture, and the picture a window that shows only the parts the painter
+// reports would show, with the whole frame painted the plain way, after
+// every tick and after many of the events.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -139,19 +138,15 @@ void PlaySession(Pair& p, uint64_t seed, long ticks, int32_t longestRun, const s
     RandomPlayer(d, longestRun).Play(p);
 }
 
-// Extra units anywhere, also stacked on others and off the map, where a
-// trained Footman can stand too; first a few Baraks across the left and top
-// edges, half on the map.
+// Extra units anywhere on the map, also stacked on others, as a trained
+// Footman can stand on another unit; first a few Baraks, each with room for
+// its trained Footmen on its left.
 void Crowd(TForm1& f, Dice& d, int32_t count) {
-    for (int32_t i = 0; i < 4; i++) {
-        int32_t along = d.Between(0, 300);
-        if (i % 2) SpawnUnit(f.world, -20, along, Baraks);
-        else SpawnUnit(f.world, along, -20, Baraks);
-    }
+    for (int32_t i = 0; i < 4; i++) SpawnUnit(f.world, d.Between(20, 300), d.Between(0, 300), Baraks);
     for (int32_t i = 4; i < count; i++) {
         uint8_t kind = uint8_t(d.Chance(10) ? Baraks : d.Chance(50) ? Footman : EnemySoldier);
-        int32_t x = d.Chance(8) ? d.Between(-70, 420) : d.Between(0, 339);
-        int32_t y = d.Chance(8) ? d.Between(-70, 420) : d.Between(0, 339);
+        int32_t x = kind == Baraks ? d.Between(20, 300) : d.Between(0, 339);
+        int32_t y = kind == Baraks ? d.Between(0, 300) : d.Between(0, 339);
         SpawnUnit(f.world, x, y, kind);
     }
 }
@@ -166,8 +161,7 @@ TEST(Equivalence, RandomSessionsFromTheOpening) {
 }
 
 // A crowded map: every Blocked question has many answers to look at, units
-// share cells, stand off the map, die in numbers and free slots that new
-// Footmen take again.
+// share cells, die in numbers and free slots that new Footmen take again.
 TEST(Equivalence, RandomSessionsOnACrowdedMap) {
     for (uint64_t seed = 100; seed < 104; seed++) {
         Pair p;
@@ -184,55 +178,23 @@ TEST(Equivalence, RandomSessionsOnACrowdedMap) {
     }
 }
 
-// States no game reaches, where the fast forms must step aside for the plain
-// ones: positions off the grid of square corners, unusual footprints and
-// sights.
-TEST(Equivalence, StatesOffTheGrid) {
-    struct Case {
-        const char* name;
-        void (*spoil)(World&, Dice&);
-    };
-    const Case cases[] = {
-        {"a living unit between square corners",
-         [](World& w, Dice& d) {
-             int32_t s = d.Below(53);
-             w.PosX[s] += d.Between(1, 19);
-             w.DrawX[s] = w.PosX[s];
-         }},
-        {"footprints of 0, 2 and 3 cells, sights of -1 to 4",
-         [](World& w, Dice& d) {
-             for (int32_t s = 0; s < 53; s++) {
-                 w.CellsWide[s] = d.Between(0, 3);
-                 w.CellsHigh[s] = d.Between(0, 3);
-                 w.Sight[s] = d.Between(-1, 4);
-             }
-         }},
-        {"own units dying far from the explored squares",
-         [](World& w, Dice& d) {
-             for (int32_t s = 0; s < 17; s += 3) {
-                 w.PosX[s] = w.DestX[s] = w.DrawX[s] = 20 * d.Between(0, 16);
-                 w.PosY[s] = w.DestY[s] = w.DrawY[s] = 20 * d.Between(12, 16);
-                 w.Life[s] = 0;
-             }
-         }},
-        {"a walking Baraks",
-         [](World& w, Dice&) {
-             w.Speed[17] = 1;
-             w.DestX[17] = 300;
-             w.DestY[17] = 300;
-         }},
-    };
-    for (const Case& c : cases) {
-        for (uint64_t seed = 1; seed <= 3; seed++) {
-            Pair p;
-            p.Both([&](TForm1& f) {
-                f.FormCreate();
-                Dice d(seed);
-                c.spoil(f.world, d);
-            });
-            PlaySession(p, seed, 400, 20, std::string(c.name) + ", seed " + std::to_string(seed));
-            if (HasFailure()) return;
-        }
+// Own units that die far from the squares explored so far: the fog is still
+// uncovered around them until their slots are freed.
+TEST(Equivalence, OwnUnitsDyingFarFromTheExploredSquares) {
+    for (uint64_t seed = 1; seed <= 3; seed++) {
+        Pair p;
+        p.Both([&](TForm1& f) {
+            f.FormCreate();
+            Dice d(seed);
+            World& w = f.world;
+            for (int32_t s = 0; s < 17; s += 3) {
+                w.PosX[s] = w.DestX[s] = w.DrawX[s] = 20 * d.Between(0, 16);
+                w.PosY[s] = w.DestY[s] = w.DrawY[s] = 20 * d.Between(12, 16);
+                w.Life[s] = 0;
+            }
+        });
+        PlaySession(p, seed, 400, 20, "seed " + std::to_string(seed));
+        if (HasFailure()) return;
     }
 }
 

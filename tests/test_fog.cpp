@@ -18,13 +18,14 @@ TEST(Fog, OpeningAfterTheFirstTick) {
 TEST(Fog, InclusiveBoundsAndEnemiesSeeNothing) {
     auto s = Session::Empty();
     World& w = s->w;
-    int32_t f = s->Spawn(100, 100, Footman);
-    EXPECT_TRUE(PointSeen(w, 120, 80));
-    EXPECT_TRUE(PointSeen(w, 80, 120));
-    EXPECT_FALSE(PointSeen(w, 140, 100));
-    EXPECT_FALSE(PointSeen(w, 100, 60));
-    w.Enemy[f] = true;
-    EXPECT_FALSE(PointSeen(w, 100, 100));
+    s->Spawn(100, 100, Footman);
+    s->Spawn(300, 300, EnemySoldier);
+    s->Tick();
+    EXPECT_FALSE(Covered(w, 6, 4));  // the corner (120, 80), R away on both axes
+    EXPECT_FALSE(Covered(w, 4, 6));
+    EXPECT_TRUE(Covered(w, 7, 5));   // R + 20
+    EXPECT_TRUE(Covered(w, 5, 3));
+    EXPECT_TRUE(Covered(w, 15, 15));  // the enemy's own square
 }
 
 TEST(Fog, DyingUnitsStillSeeAndUncoveredStaysUncovered) {

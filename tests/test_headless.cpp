@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -80,6 +81,7 @@ struct Launch {
     std::vector<std::pair<std::string, std::string>> env = {};  // set for the run
     bool killedAtLimit = false;     // a write past the limit kills the runner (SIGXFSZ) instead of failing
     int mask = 022;                 // the umask of the run
+    int uid = -1;                   // run by this user and its group (when the tests run as root)
 };
 
 // Runs the runner in dir with the given arguments and stdin; its stdout and
@@ -105,6 +107,9 @@ Outcome RunHeadless(const fs::path& dir, const Launch& launch) {
             setrlimit(RLIMIT_FSIZE, &lim);
         }
         for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
+        if (launch.uid >= 0 && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(gid_t(launch.uid)) != 0 || setuid(uid_t(launch.uid)) != 0))
+            _exit(127);
         std::vector<char*> argv{const_cast<char*>(KORVANE_HEADLESS)};
         for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -129,6 +134,26 @@ Outcome RunScriptText(const std::string& script) {
 }
 
 int Lines(const std::string& s) { return int(std::count(s.begin(), s.end(), '\n')); }
+
+// Where the frame tests write: as the file system here gives it, and on one
+// without unnamed files (the runner with tests/shims/NoTmpfile.cpp
+// preloaded), where a frame goes to a temporary name first.
+struct FileSystem {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> env;
+};
+std::vector<FileSystem> FileSystems(std::vector<std::pair<std::string, std::string>> extra = {}) {
+    std::vector<FileSystem> v{{"with unnamed files", extra}};
+    if (*KORVANE_NO_TMPFILE) {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        extra.push_back({"LD_PRELOAD", KORVANE_NO_TMPFILE});
+        extra.push_back({"ASAN_OPTIONS", (asan ? asan + ":"s : ""s) + "verify_asan_link_order=0"});
+        v.push_back({"without unnamed files", extra});
+    }
+    return v;
+}
+
+constexpr int Nobody = 65534;  // the plain user the frame tests run as, and its group
 
 // The one table of commands: every row's command written as a line reads
 // back as that command (the recorder writes what the runner reads), and the
@@ -401,22 +426,57 @@ TEST(HeadlessBadInput, FramesThatCannotBeWrittenLeaveNothing) {
 // A run killed in the middle of writing a frame leaves nothing of it: no
 // temporary file, and an older frame of that name as it was.
 TEST(HeadlessFrames, AKillDuringTheWriteLeavesNothing) {
-    for (bool older : {false, true}) {
-        Scratch scratch;
-        const fs::path& d = scratch.Dir();
-        if (older) WriteAll(d / "frame.png", "older");
-        const std::vector<std::string> before = scratch.Entries();
-        Launch launch{{}, "tick 2\nframe frame.png\n", 200};
-        launch.killedAtLimit = true;  // the kernel kills it at the 201st byte
-        Outcome o = RunHeadless(d, launch);
-        SCOPED_TRACE(older ? "over an older frame" : "a new frame");
-        EXPECT_FALSE(o.exited);
-        EXPECT_EQ(o.status, SIGXFSZ);
-        EXPECT_EQ(scratch.Entries(), before);
-        if (older) {
-            EXPECT_EQ(ReadAll(d / "frame.png"), "older");
+    for (const FileSystem& fsys : FileSystems())
+        for (bool older : {false, true}) {
+            Scratch scratch;
+            const fs::path& d = scratch.Dir();
+            if (older) WriteAll(d / "frame.png", "older");
+            const std::vector<std::string> before = scratch.Entries();
+            Launch launch{{}, "tick 2\nframe frame.png\n", 200};
+            launch.killedAtLimit = true;  // the kernel kills it at the 201st byte
+            launch.env = fsys.env;
+            Outcome o = RunHeadless(d, launch);
+            SCOPED_TRACE(std::string(fsys.name) + (older ? ", over an older frame" : ", a new frame"));
+            EXPECT_FALSE(o.exited);
+            EXPECT_EQ(o.status, SIGXFSZ);
+            EXPECT_EQ(scratch.Entries(), before);
+            if (older) {
+                EXPECT_EQ(ReadAll(d / "frame.png"), "older");
+            }
         }
-    }
+}
+
+// Without unnamed files, a run killed outright (SIGKILL) in the middle of a
+// frame leaves its temporary, PATH.partial-PID, beside the older frame; the
+// next frame written to that path removes it, and only what a process now
+// gone left there for that path.
+TEST(HeadlessFrames, TheNextFrameRemovesWhatARunKilledOutrightLeft) {
+    if (!*KORVANE_NO_TMPFILE) GTEST_SKIP() << "no preloading through an emulator";
+    const FileSystem fsys = FileSystems().back();
+    Scratch scratch;
+    const fs::path& d = scratch.Dir();
+    WriteAll(d / "frame.png", "older");
+    WriteAll(d / "frame.png.partial-1", "of a process that lives");
+    Launch killed{{}, "tick\nframe frame.png\n"};
+    killed.env = fsys.env;
+    killed.env.push_back({"KORVANE_KILL_IN_WRITE", "1"});
+    Outcome o = RunHeadless(d, killed);
+    ASSERT_FALSE(o.exited);
+    ASSERT_EQ(o.status, SIGKILL);
+    std::vector<std::string> left = scratch.Entries();
+    ASSERT_EQ(left.size(), 3u);
+    const std::string leftover = left[1] == "frame.png.partial-1" ? left[2] : left[1];
+    ASSERT_EQ(leftover.rfind("frame.png.partial-", 0), 0u) << leftover;
+    EXPECT_EQ(ReadAll(d / "frame.png"), "older");
+    fs::copy_file(d / leftover, d / ("other.png.partial-" + leftover.substr(18)));  // another path's
+
+    Launch next{{}, "tick\nframe frame.png\n"};
+    next.env = fsys.env;
+    o = RunHeadless(d, next);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(scratch.Entries(), (std::vector<std::string>{"frame.png", "frame.png.partial-1",
+                                                           "other.png.partial-" + leftover.substr(18)}));
+    EXPECT_GT(fs::file_size(d / "frame.png"), 1000u);
 }
 
 // A new frame gets 0666 less the umask, as any new file; a frame written over
@@ -438,23 +498,120 @@ TEST(HeadlessFrames, ANewFileTakesTheUmaskAReplacedOneKeepsItsMode) {
         {"over a set-user file: the permissions only", 022, 04755, 0755},
         {"over a set-group file: the permissions only", 022, 02640, 0640},
     };
-    for (const Case& c : table) {
-        Scratch scratch;
-        const fs::path path = scratch.Dir() / "frame.png";
-        if (c.older >= 0) {
-            WriteAll(path, "older");
-            ASSERT_EQ(chmod(path.c_str(), mode_t(c.older)), 0);
+    for (const FileSystem& fsys : FileSystems())
+        for (const Case& c : table) {
+            Scratch scratch;
+            const fs::path path = scratch.Dir() / "frame.png";
+            if (c.older >= 0) {
+                WriteAll(path, "older");
+                ASSERT_EQ(chmod(path.c_str(), mode_t(c.older)), 0);
+            }
+            Launch launch{{}, "tick\nframe frame.png\n"};
+            launch.mask = c.mask;
+            launch.env = fsys.env;
+            Outcome o = RunHeadless(scratch.Dir(), launch);
+            SCOPED_TRACE(std::string(fsys.name) + ", " + c.name);
+            ASSERT_EQ(o.status, 0) << o.err;
+            struct stat st;
+            ASSERT_EQ(stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode_t(c.expected));
+            EXPECT_GT(st.st_size, 1000);
+            EXPECT_EQ(scratch.Entries(), std::vector<std::string>{"frame.png"});
         }
+}
+
+// A file the user could not write to in place is not replaced either: run
+// as a plain user, a frame over the user's own file of mode 0444 stops the
+// run with the system's reason and leaves the file as it was. Root may
+// write every file, as with the shell's ">": its frame replaces that file,
+// which keeps its mode and its owner.
+TEST(HeadlessFrames, AFileTheUserMayNotWriteIsNotReplaced) {
+    for (const FileSystem& fsys : FileSystems()) {
+        SCOPED_TRACE(fsys.name);
+        Scratch scratch;
+        const fs::path& d = scratch.Dir();
+        const fs::path path = d / "frame.png";
+        WriteAll(path, "older");
+        ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        const bool root = geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(chmod(d.c_str(), 0777), 0);
+            ASSERT_EQ(chown(path.c_str(), Nobody, Nobody), 0);
+        }
+        Launch user{{}, "tick\nframe frame.png\ndump\n"};
+        user.env = fsys.env;
+        user.uid = Nobody;
+        Outcome o = RunHeadless(d, user);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, "line 2: cannot write 'frame.png': " + std::string(std::strerror(EACCES)) + "\n");
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(ReadAll(path), "older");
+        EXPECT_EQ(scratch.Entries(), std::vector<std::string>{"frame.png"});
+        if (!root) continue;
+
+        Launch asRoot{{}, "tick\nframe frame.png\n"};
+        asRoot.env = fsys.env;
+        o = RunHeadless(d, asRoot);
+        EXPECT_EQ(o.status, 0) << o.err;
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(st.st_uid, uid_t(Nobody));
+        EXPECT_GT(st.st_size, 1000);
+    }
+}
+
+// A frame that root writes over a user's file stays the user's: owner, group
+// and mode as they were, so that the user can still read it and write the
+// next frame there.
+TEST(HeadlessFrames, RootKeepsTheOwnerAndTheGroupOfAReplacedFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root";
+    for (const FileSystem& fsys : FileSystems()) {
+        SCOPED_TRACE(fsys.name);
+        Scratch scratch;
+        const fs::path& d = scratch.Dir();
+        const fs::path path = d / "frame.png";
+        ASSERT_EQ(chmod(d.c_str(), 0777), 0);
+        WriteAll(path, "older");
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        ASSERT_EQ(chown(path.c_str(), Nobody, Nobody), 0);
         Launch launch{{}, "tick\nframe frame.png\n"};
-        launch.mask = c.mask;
-        Outcome o = RunHeadless(scratch.Dir(), launch);
-        SCOPED_TRACE(c.name);
+        launch.env = fsys.env;
+        Outcome o = RunHeadless(d, launch);
         ASSERT_EQ(o.status, 0) << o.err;
         struct stat st;
         ASSERT_EQ(stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, mode_t(c.expected));
+        EXPECT_EQ(st.st_uid, uid_t(Nobody));
+        EXPECT_EQ(st.st_gid, gid_t(Nobody));
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
         EXPECT_GT(st.st_size, 1000);
+
+        Launch user{{}, "tick 2\nframe frame.png\n"};  // and the user writes the next one
+        user.env = fsys.env;
+        user.uid = Nobody;
+        o = RunHeadless(d, user);
+        EXPECT_EQ(o.status, 0) << o.err;
         EXPECT_EQ(scratch.Entries(), std::vector<std::string>{"frame.png"});
+    }
+}
+
+// A frame over a file with a second hard link replaces the path's file with
+// a new one, written whole; the other name keeps the older picture.
+TEST(HeadlessFrames, ASecondHardLinkKeepsTheOlderPicture) {
+    for (const FileSystem& fsys : FileSystems()) {
+        SCOPED_TRACE(fsys.name);
+        Scratch scratch;
+        const fs::path& d = scratch.Dir();
+        WriteAll(d / "frame.png", "older");
+        fs::create_hard_link(d / "frame.png", d / "kept.png");
+        Launch launch{{}, "tick\nframe frame.png\n"};
+        launch.env = fsys.env;
+        Outcome o = RunHeadless(d, launch);
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(ReadAll(d / "kept.png"), "older");
+        EXPECT_GT(fs::file_size(d / "frame.png"), 1000u);
+        EXPECT_EQ(fs::hard_link_count(d / "frame.png"), 1u);
+        EXPECT_EQ(scratch.Entries(), (std::vector<std::string>{"frame.png", "kept.png"}));
     }
 }
 

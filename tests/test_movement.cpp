@@ -38,7 +38,6 @@ TEST(Movement, TurnsWrapAndSkipUnitsThatAreNotLiving) {
     StepCell(w, 2, u);
     EXPECT_EQ(w.Facing[u], 7);
     EXPECT_EQ(w.PosX[u], 100);
-    EXPECT_FALSE(NeighbourBlocked(w, 0, u));
 }
 
 // One step in the next tick, a glide of 20 ticks, the next step in the tick

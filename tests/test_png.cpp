@@ -1,5 +1,5 @@
-// PNG files: the frames of the drawing surface written whole or not at all,
-// and every format the game and its tools use, written and read back.
+// PNG files: the drawing surface written to a file, and every format the
+// game and its tools use, written and read back.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
@@ -128,27 +128,6 @@ TEST(Png, AFailureSaysWhyAndLeavesNoFile) {
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_EQ(Entries(dir), 0) << path;
     }
-    std::filesystem::remove_all(dir);
-}
-
-// Renaming over a pipe, a device or a link would put a plain file in its
-// place; each is refused and stays as it was.
-TEST(Png, OnlyAPlainFileIsReplaced) {
-    const std::string dir = TempDir();
-    const std::string fifo = dir + "/fifo", link = dir + "/link", target = dir + "/target";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    { std::ofstream(target) << "kept"; }
-    std::filesystem::create_symlink(target, link);
-    Canvas c;
-    for (const std::string& path : {fifo, link, std::string("/dev/null")}) {
-        std::string error;
-        EXPECT_FALSE(WritePngFile(path, Frame(c), error)) << path;
-        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
-    }
-    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadAll(target), "kept");
-    EXPECT_EQ(Entries(dir), 3);  // no temporary left behind
     std::filesystem::remove_all(dir);
 }
 

@@ -2,6 +2,8 @@
 // these by the sheet builder; see Sheets.cpp.
 #include "tools/Art.h"
 
+// The maps are drawn a row a line, the colours a case a line.
+// clang-format off
 namespace art {
 
 bool SoldierColour(char c, Colour& colour, bool& eye) {
@@ -411,3 +413,4 @@ FortressMap Fortress[4] = {
 };
 
 }  // namespace art
+// clang-format on

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 using art::Colour;
 
@@ -136,104 +138,104 @@ static std::vector<Piece> PiecesOf(const Picture& in) {
     return pieces;
 }
 
-// Turned clockwise by 45 degrees about the centre and resampled, keeping to
-// the figure's own colours. Each output pixel looks at point samples of the
-// upright image, Sub x Sub over its own square and more in a ring Ring
-// samples wide round it. It is opaque when the figure covers more than half
-// of its own square. Deep inside a patch of one colour it takes that colour;
-// elsewhere it takes the colour that covers most of its square, mixed in
-// proportion with the one other colour of the same piece that weighs most
-// round it (a sample in the square weighs Own, one in the ring 1). The ground
-// and any third colour take no part, so no shade is darker than the two
-// colours it lies between and none mixes three. The square gives each edge
-// its shades; the light ring adds the faint tints beside them that make up
-// many of the shades of a diagonal image, without softening the edges.
-//
-// The eyes are too small to survive the sampling: they count as face, and
-// are put back afterwards as two black pixels. Whatever leaves the square is
-// cut off. The geometry is done in integers and the light tables are rounded
-// to 16 bits, so the sheet comes out the same on every machine.
-static Picture TurnEighth(const Picture& in) {
-    static const LightTables light;
-    constexpr int64_t Sub = 12;                     // samples per pixel and axis
-    constexpr int64_t Ring = 16;                    // samples beyond each side of the pixel
-    constexpr uint64_t Own = 32;                    // the weight of a sample in the pixel's square
-    constexpr int64_t Half = 46341, One = 65536;    // cos 45 = sin 45 ~ Half / One
-    constexpr int64_t Unit = 2 * Sub;               // sample positions in 1 / Unit pixel
-    constexpr Colour Face{128, 128, 128};
-    const int32_t n = in.Width;
-    const std::vector<Piece> pieces = PiecesOf(in);
-    Picture out(n, n);
-    std::vector<Piece> turned(size_t(n) * n, Ground);  // the piece of each output pixel
-    auto floorDiv = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-    struct Share {
-        Colour C;
-        Piece P;
-        uint32_t Inside, Round;  // samples over the pixel's square and in the ring
-    };
-    for (int32_t y = 0; y < n; y++)
-        for (int32_t x = 0; x < n; x++) {
-            std::vector<Share> shares;
-            uint32_t covered = 0;
-            for (int64_t j = -Ring; j < Sub + Ring; j++)
-                for (int64_t i = -Ring; i < Sub + Ring; i++) {
-                    // the sample relative to the centre, turned back by 45 degrees
-                    const int64_t u = Unit * x + 2 * i + 1 - Unit * n / 2;
-                    const int64_t v = Unit * y + 2 * j + 1 - Unit * n / 2;
-                    const int64_t scale = Unit * One;
-                    const int64_t sx = floorDiv((u + v) * Half + scale * n / 2, scale);
-                    const int64_t sy = floorDiv((v - u) * Half + scale * n / 2, scale);
-                    if (sx < 0 || sy < 0 || sx >= n || sy >= n) continue;
-                    const Piece p = pieces[size_t(sy) * n + size_t(sx)];
-                    if (p == Ground) continue;
-                    Colour c = in.At(int32_t(sx), int32_t(sy));
-                    if (IsBlack(c)) c = Face;  // an eye
-                    const bool inside = i >= 0 && j >= 0 && i < Sub && j < Sub;
-                    covered += inside;
-                    auto s = std::find_if(shares.begin(), shares.end(),
-                                          [&](const Share& e) { return Same(e.C, c) && e.P == p; });
-                    if (s == shares.end()) s = shares.insert(shares.end(), {c, p, 0, 0});
-                    (inside ? s->Inside : s->Round)++;
-                }
-            if (covered * 2 <= Sub * Sub) continue;  // ground: black and transparent
-            // deep inside a patch of one colour, the pixel is that colour
-            {
-                const int64_t u = Unit * x + Sub - Unit * n / 2, v = Unit * y + Sub - Unit * n / 2;
-                const int64_t scale = Unit * One;
-                const int64_t cx = floorDiv((u + v) * Half + scale * n / 2, scale);
-                const int64_t cy = floorDiv((v - u) * Half + scale * n / 2, scale);
-                bool flat = cx >= 1 && cy >= 1 && cx + 1 < n && cy + 1 < n;
-                for (int64_t dy = -1; dy <= 1 && flat; dy++)
-                    for (int64_t dx = -1; dx <= 1 && flat; dx++)
-                        flat = in.OpaqueAt(int32_t(cx + dx), int32_t(cy + dy)) &&
-                               Same(in.At(int32_t(cx + dx), int32_t(cy + dy)), in.At(int32_t(cx), int32_t(cy)));
-                if (flat) {
-                    out.At(x, y) = in.At(int32_t(cx), int32_t(cy));
-                    out.OpaqueAt(x, y) = 1;
-                    turned[size_t(y) * n + x] = pieces[size_t(cy) * n + size_t(cx)];
-                    continue;
-                }
-            }
-            const Share* first = &shares[0];
-            for (const Share& s : shares)
-                if (s.Inside > first->Inside) first = &s;
-            auto weight = [](const Share& s) { return s.Inside * Own + s.Round; };
-            const Share* second = nullptr;
-            for (const Share& s : shares)
-                if (&s != first && Blends(s.P, first->P) && (!second || weight(s) > weight(*second))) second = &s;
-            const Colour other = second ? second->C : first->C;
-            const uint64_t wa = weight(*first), wb = second ? weight(*second) : 0;
-            auto mix = [&](uint8_t a, uint8_t b) {
-                return light.Encode(light.Linear[a] * wa + light.Linear[b] * wb, wa + wb);
-            };
-            out.At(x, y) = {mix(first->C.R, other.R), mix(first->C.G, other.G), mix(first->C.B, other.B)};
-            out.OpaqueAt(x, y) = 1;
-            turned[size_t(y) * n + x] = first->P;
-        }
+// Turning by 45 degrees is done in integers, so that the sheet comes out the
+// same on every machine: cos 45 = sin 45 ~ Half / One.
+constexpr int64_t Half = 46341, One = 65536;
 
-    // A lone pixel jutting out of the round outline of the body or the shield,
-    // held on at one side only, is an accident of the sampling: drop it. (The
-    // sword's point and pommel are such pixels too, and stay.)
+// Rounded towards minus infinity, for a positive divisor.
+static int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Each pixel of the turned image looks at point samples of the upright one,
+// Sub x Sub over its own square and more in a ring Ring samples wide round
+// it; a sample in the square weighs Own, one in the ring 1. Sample positions
+// are in 1 / Unit pixel.
+constexpr int64_t Sub = 12, Ring = 16, Unit = 2 * Sub;
+constexpr uint64_t Own = 32;
+constexpr Colour Face{128, 128, 128};
+
+// The pixel of the upright image under a point of the turned one, the point
+// given in 1 / Unit pixel from the centre: the point turned back by 45
+// degrees about the centre.
+static std::pair<int64_t, int64_t> TurnedBack(int64_t u, int64_t v, int32_t n) {
+    const int64_t scale = Unit * One;
+    return {FloorDiv((u + v) * Half + scale * n / 2, scale), FloorDiv((v - u) * Half + scale * n / 2, scale)};
+}
+
+// One colour of one piece among the samples of a turned pixel.
+struct Share {
+    Colour C;
+    Piece P;
+    uint32_t Inside, Round;  // samples over the pixel's square and in the ring
+};
+
+// Stage 1: the figure's samples of the turned pixel (x, y), by colour and
+// piece, and how many of those over its own square the figure covers. The
+// eyes count as face.
+static std::vector<Share> Samples(const Picture& in, const std::vector<Piece>& pieces, int32_t x, int32_t y,
+                                  uint32_t& covered) {
+    const int32_t n = in.Width;
+    std::vector<Share> shares;
+    covered = 0;
+    for (int64_t j = -Ring; j < Sub + Ring; j++)
+        for (int64_t i = -Ring; i < Sub + Ring; i++) {
+            const auto [sx, sy] = TurnedBack(Unit * x + 2 * i + 1 - Unit * n / 2, Unit * y + 2 * j + 1 - Unit * n / 2, n);
+            if (sx < 0 || sy < 0 || sx >= n || sy >= n) continue;
+            const Piece p = pieces[size_t(sy) * n + size_t(sx)];
+            if (p == Ground) continue;
+            Colour c = in.At(int32_t(sx), int32_t(sy));
+            if (IsBlack(c)) c = Face;  // an eye
+            const bool inside = i >= 0 && j >= 0 && i < Sub && j < Sub;
+            covered += inside;
+            auto s = std::find_if(shares.begin(), shares.end(),
+                                  [&](const Share& e) { return Same(e.C, c) && e.P == p; });
+            if (s == shares.end()) s = shares.insert(shares.end(), {c, p, 0, 0});
+            (inside ? s->Inside : s->Round)++;
+        }
+    return shares;
+}
+
+// Stage 2: the upright pixel under the centre of the turned pixel (x, y),
+// when it lies deep inside a patch of one colour (it and its eight
+// neighbours alike): the turned pixel is then that colour.
+static bool DeepInside(const Picture& in, int32_t x, int32_t y, int64_t& cx, int64_t& cy) {
+    const int32_t n = in.Width;
+    std::tie(cx, cy) = TurnedBack(Unit * x + Sub - Unit * n / 2, Unit * y + Sub - Unit * n / 2, n);
+    bool flat = cx >= 1 && cy >= 1 && cx + 1 < n && cy + 1 < n;
+    for (int64_t dy = -1; dy <= 1 && flat; dy++)
+        for (int64_t dx = -1; dx <= 1 && flat; dx++)
+            flat = in.OpaqueAt(int32_t(cx + dx), int32_t(cy + dy)) &&
+                   Same(in.At(int32_t(cx + dx), int32_t(cy + dy)), in.At(int32_t(cx), int32_t(cy)));
+    return flat;
+}
+
+// Stage 3: elsewhere the colour that covers most of the pixel's square,
+// mixed in proportion with the one other colour of the same piece that
+// weighs most round it. The ground and any third colour take no part, so no
+// shade is darker than the two colours it lies between and none mixes three.
+// The square gives each edge its shades; the light ring adds the faint tints
+// beside them that make up many of the shades of a diagonal image, without
+// softening the edges.
+static const Share& Blend(const std::vector<Share>& shares, Colour& mixed) {
+    static const LightTables light;
+    const Share* first = &shares[0];
+    for (const Share& s : shares)
+        if (s.Inside > first->Inside) first = &s;
+    auto weight = [](const Share& s) { return s.Inside * Own + s.Round; };
+    const Share* second = nullptr;
+    for (const Share& s : shares)
+        if (&s != first && Blends(s.P, first->P) && (!second || weight(s) > weight(*second))) second = &s;
+    const Colour other = second ? second->C : first->C;
+    const uint64_t wa = weight(*first), wb = second ? weight(*second) : 0;
+    auto mix = [&](uint8_t a, uint8_t b) { return light.Encode(light.Linear[a] * wa + light.Linear[b] * wb, wa + wb); };
+    mixed = {mix(first->C.R, other.R), mix(first->C.G, other.G), mix(first->C.B, other.B)};
+    return *first;
+}
+
+// Stage 4: a lone pixel jutting out of the round outline of the body or the
+// shield, held on at one side only, is an accident of the sampling: dropped.
+// (The sword's point and pommel are such pixels too, and stay.)
+static void DropSpurs(Picture& out, const std::vector<Piece>& turned) {
+    const int32_t n = out.Width;
     std::vector<std::pair<int32_t, int32_t>> spurs;
     for (int32_t y = 0; y < n; y++)
         for (int32_t x = 0; x < n; x++) {
@@ -247,29 +249,58 @@ static Picture TurnEighth(const Picture& in) {
             if (held <= 1) spurs.push_back({x, y});
         }
     for (auto [x, y] : spurs) out.At(x, y) = {0, 0, 0}, out.OpaqueAt(x, y) = 0;
+}
 
-    // The eyes: two black pixels either side of where the middle between the
-    // upright eyes turns to, along the line the eyes turn to.
+// Stage 5: the eyes are too small to survive the sampling; they are put back
+// as two black pixels either side of where the middle between the upright
+// eyes turns to, along the line the eyes turn to.
+static void PutBackTheEyes(const Picture& in, Picture& out) {
+    const int32_t n = in.Width;
     std::vector<std::pair<int32_t, int32_t>> eyes;
     for (int32_t y = 0; y < n; y++)
         for (int32_t x = 0; x < n; x++)
             if (in.OpaqueAt(x, y) && IsBlack(in.At(x, y))) eyes.push_back({x, y});
-    if (eyes.size() == 2) {
-        // in quarter pixels from the centre: the middle between the eyes,
-        // half a pixel further back into the face, so that the pixel lattice
-        // does not put an eye onto the helmet band in front of it
-        const int64_t mu = (4 * eyes[0].first + 2 - 2 * n + 4 * eyes[1].first + 2 - 2 * n) / 2;
-        const int64_t mv = (4 * eyes[0].second + 2 - 2 * n + 4 * eyes[1].second + 2 - 2 * n) / 2 + 2;
-        const int64_t du = eyes[1].first - eyes[0].first, dv = eyes[1].second - eyes[0].second;
-        const int64_t tx = du - dv, ty = du + dv;  // the line between the eyes, turned
-        const int64_t stepX = (tx > 0) - (tx < 0), stepY = (ty > 0) - (ty < 0);
-        for (int64_t side : {-1, 1}) {
-            const int32_t ex = int32_t(floorDiv((mu - mv) * Half + 4 * One * (side * stepX) + 2 * n * One, 4 * One));
-            const int32_t ey = int32_t(floorDiv((mu + mv) * Half + 4 * One * (side * stepY) + 2 * n * One, 4 * One));
-            out.At(ex, ey) = {0, 0, 0};
-            out.OpaqueAt(ex, ey) = 1;
-        }
+    if (eyes.size() != 2) return;
+    // in quarter pixels from the centre: the middle between the eyes, half a
+    // pixel further back into the face, so that the pixel lattice does not
+    // put an eye onto the helmet band in front of it
+    const int64_t mu = (4 * eyes[0].first + 2 - 2 * n + 4 * eyes[1].first + 2 - 2 * n) / 2;
+    const int64_t mv = (4 * eyes[0].second + 2 - 2 * n + 4 * eyes[1].second + 2 - 2 * n) / 2 + 2;
+    const int64_t du = eyes[1].first - eyes[0].first, dv = eyes[1].second - eyes[0].second;
+    const int64_t tx = du - dv, ty = du + dv;  // the line between the eyes, turned
+    const int64_t stepX = (tx > 0) - (tx < 0), stepY = (ty > 0) - (ty < 0);
+    for (int64_t side : {-1, 1}) {
+        const int32_t ex = int32_t(FloorDiv((mu - mv) * Half + 4 * One * (side * stepX) + 2 * n * One, 4 * One));
+        const int32_t ey = int32_t(FloorDiv((mu + mv) * Half + 4 * One * (side * stepY) + 2 * n * One, 4 * One));
+        out.At(ex, ey) = {0, 0, 0};
+        out.OpaqueAt(ex, ey) = 1;
     }
+}
+
+// Turned clockwise by 45 degrees about the centre and resampled, keeping to
+// the figure's own colours. A pixel is opaque when the figure covers more
+// than half of its own square; whatever leaves the square is cut off.
+static Picture TurnEighth(const Picture& in) {
+    const int32_t n = in.Width;
+    const std::vector<Piece> pieces = PiecesOf(in);
+    Picture out(n, n);
+    std::vector<Piece> turned(size_t(n) * n, Ground);  // the piece of each output pixel
+    for (int32_t y = 0; y < n; y++)
+        for (int32_t x = 0; x < n; x++) {
+            uint32_t covered = 0;
+            const std::vector<Share> shares = Samples(in, pieces, x, y, covered);
+            if (covered * 2 <= Sub * Sub) continue;  // ground: black and transparent
+            int64_t cx = 0, cy = 0;
+            if (DeepInside(in, x, y, cx, cy)) {
+                out.At(x, y) = in.At(int32_t(cx), int32_t(cy));
+                turned[size_t(y) * n + x] = pieces[size_t(cy) * n + size_t(cx)];
+            } else {
+                turned[size_t(y) * n + x] = Blend(shares, out.At(x, y)).P;
+            }
+            out.OpaqueAt(x, y) = 1;
+        }
+    DropSpurs(out, turned);
+    PutBackTheEyes(in, out);
     return out;
 }
 

@@ -1,9 +1,8 @@
 // What the picture is painted with that is loaded rather than drawn: the
 // fonts, each rasterised at its first use, and the two sprite lists decoded
 // from the built-in sheets. A main window has a set of its own, or shares one
-// with the other windows of its process (the tests and the fuzzers make
-// thousands of windows), so that the glyphs are rasterised and the sheets
-// decoded once for all of them.
+// with the other windows of its process, so that the glyphs are rasterised
+// and the sheets decoded once for all of them.
 #pragma once
 
 #include <memory>

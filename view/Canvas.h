@@ -1,8 +1,9 @@
 // The persistent 530 x 340 drawing surface that everything the game shows is
 // drawn on, its pixels kept as the window takes them (a 32-bit word
-// 0x00RRGGBB each), so showing it is at most a copy, with the few drawing operations the game needs and exactly the
-// pixel coverage it relies on. Everything outside the surface is clipped,
-// and everything outside the clip when one is set.
+// 0x00RRGGBB each), so showing it is at most a copy, with the few drawing
+// operations the game needs and exactly the pixel coverage it relies on.
+// Everything outside the surface is clipped, and everything outside the clip
+// when one is set.
 // The brush, the pen (with its current point) and the font carry over from one
 // operation to the next, and so from one tick to the next.
 #pragma once
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "view/SpriteList.h"
+#include "world/World.h"
 
 struct Rgb {
     uint8_t R = 0, G = 0, B = 0;
@@ -48,8 +50,8 @@ protected:
 
 class Canvas {
 public:
-    static constexpr int32_t Width = 530;
-    static constexpr int32_t Height = 340;
+    static constexpr int32_t Width = ClientWidth;  // the whole client area
+    static constexpr int32_t Height = ClientHeight;
 
     // Black, as the window's background before any drawing, with fonts of its
     // own or from a cache it shares with other surfaces (a copy of the canvas

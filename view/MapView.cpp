@@ -14,8 +14,8 @@ struct SquareRange {
         const int32_t left = std::max(part.Left, 0), top = std::max(part.Top, 0);
         const int32_t right = std::min(part.Right, MapPixels), bottom = std::min(part.Bottom, MapPixels);
         if (left >= right || top >= bottom) return;
-        c0 = left / SquarePixels, c1 = (right - 1) / SquarePixels + 1;
-        r0 = top / SquarePixels, r1 = (bottom - 1) / SquarePixels + 1;
+        c0 = left / CellPixels, c1 = (right - 1) / CellPixels + 1;
+        r0 = top / CellPixels, r1 = (bottom - 1) / CellPixels + 1;
     }
 };
 
@@ -30,7 +30,7 @@ void FillSquares(Canvas& c, const FogSquares& fog, const SquareRange& r, bool co
             }
             int32_t end = col;
             while (end < r.c1 && fog.Covered(row, end) == covered) end++;
-            c.FillRect(col * SquarePixels, row * SquarePixels, end * SquarePixels, (row + 1) * SquarePixels);
+            c.FillRect(col * CellPixels, row * CellPixels, end * CellPixels, (row + 1) * CellPixels);
             col = end;
         }
 }

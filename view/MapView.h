@@ -15,7 +15,6 @@ constexpr Rgb GroundGreen{0, 255, 0};
 constexpr Rgb SelectionBlue{0, 0, 255};  // rings of selected units and the drag rectangle
 constexpr Rgb FogBlack{0, 0, 0};
 
-constexpr int32_t SquarePixels = MapPixels / MapCells;  // the map's squares, 20 x 20 pixels each
 constexpr Rect MapRect{0, 0, MapPixels, MapPixels};
 constexpr Rect SurfaceRect{0, 0, ClientWidth, ClientHeight};
 

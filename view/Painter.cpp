@@ -32,7 +32,7 @@ void SquareRects(const uint32_t rows[MapCells], Out out) {
             }
             int32_t end = col;
             while (end < MapCells && (bits >> end & 1)) end++;
-            Rect run{col * SquarePixels, row * SquarePixels, end * SquarePixels, (row + 1) * SquarePixels};
+            Rect run{col * CellPixels, row * CellPixels, end * CellPixels, (row + 1) * CellPixels};
             for (int32_t i = 0; i < opened; i++)
                 if (open[i].Left == run.Left && open[i].Right == run.Right) {
                     run.Top = open[i].Top;
@@ -65,9 +65,9 @@ Painter::Painter() { changes_.reserve(size_t(MapCells) * MapCells + MaxParts); }
 void Painter::MarkSquares(const Rect& box) {
     const Rect r = Intersection(box, MapRect);
     if (r.Empty()) return;
-    const int32_t c0 = r.Left / SquarePixels, c1 = (r.Right - 1) / SquarePixels + 1;
+    const int32_t c0 = r.Left / CellPixels, c1 = (r.Right - 1) / CellPixels + 1;
     const uint32_t columns = ((1u << (c1 - c0)) - 1) << c0;
-    for (int32_t row = r.Top / SquarePixels; row <= (r.Bottom - 1) / SquarePixels; row++) dirty_[row] |= columns;
+    for (int32_t row = r.Top / CellPixels; row <= (r.Bottom - 1) / CellPixels; row++) dirty_[row] |= columns;
 }
 
 // Everything the picture of `w` shows, as the painter keeps it.

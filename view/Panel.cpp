@@ -20,7 +20,7 @@ int32_t Percentage(int32_t part, int32_t whole) {
 namespace {
 
 // Where and how each item is drawn. A text's top-left corner is at
-// (TextLeft, Y); a bar's outline runs over x 377..528 and y Y..Y + 14,
+// (PanelLeft, Y); a bar's outline runs over x 377..528 and y Y..Y + 14,
 // leaving an inside of 150 x 13 pixels that a full bar fills exactly.
 struct ItemLook {
     const char* Format;  // null for a bar
@@ -47,7 +47,6 @@ constexpr ItemLook Looks[PanelItemCount] = {
     /* NameLine */ {nullptr, 20, NameGrey, {}},
 };
 constexpr int32_t BarLeft = 377, BarRight = 528;
-constexpr int32_t TextLeft = MapPixels + 1;  // where the fill and every text start, right of the separator
 
 bool IsBar(int32_t id) { return id == LifeBar || id == TrainBar; }
 
@@ -79,7 +78,7 @@ void PaintItem(Canvas& c, int32_t id, const PanelItem& item) {
     char text[48];
     ItemText(id, item, text);
     c.SetFontColor(Looks[id].Colour);
-    c.TextOut(TextLeft, Looks[id].Y, text);
+    c.TextOut(PanelLeft, Looks[id].Y, text);
 }
 
 // The brown fill and the separator, which also covers the right side of the
@@ -87,7 +86,7 @@ void PaintItem(Canvas& c, int32_t id, const PanelItem& item) {
 // clear brush.
 void PaintBackground(Canvas& c) {
     c.SetBrushColor(PanelBrown);
-    c.FillRect(TextLeft, 0, ClientWidth, ClientHeight);
+    c.FillRect(PanelLeft, 0, ClientWidth, ClientHeight);
     c.SetPenColor(SeparatorBlack);
     c.MoveTo(MapPixels, 0);
     c.LineTo(MapPixels, ClientHeight);
@@ -153,7 +152,7 @@ Rect PanelItemBox(Canvas& c, int32_t id, const PanelItem& item) {
     char text[48];
     ItemText(id, item, text);
     c.SetFont(GameFontName, GameFontPoints);
-    return c.TextBox(TextLeft, Looks[id].Y, text);
+    return c.TextBox(PanelLeft, Looks[id].Y, text);
 }
 
 Rect BarInterior(int32_t id) { return {BarLeft + 1, Looks[id].Y + 1, BarRight, Looks[id].Y + 14}; }

@@ -34,14 +34,7 @@ bool EncodePng(const PngPixels& pixels, std::vector<uint8_t>& file, std::string&
 bool DecodePng(const uint8_t* data, std::size_t size, PngFormat format, PngPicture& picture, std::string& error);
 bool ReadPngFile(const std::string& path, PngFormat format, PngPicture& picture, std::string& error);
 
-// Writes the file whole or not at all: the picture goes first to a file of
-// no name in path's directory (where the file system has them, else to a
-// temporary name beside path, removed should a signal end the program), which
-// takes path's place only once it is complete. A failure or a kill leaves no
-// partial file, and an older file of that name as it was. Only a plain file
-// is ever replaced, never a pipe, a device, a directory or a link; it keeps
-// its mode, and a new file gets 0666 less the umask. The message on failure
-// is "cannot write PATH: why"; SavePng gives the why alone (the system's
-// reason where the system refused).
+// Writes the picture to a file: "cannot write PATH: why" on failure, which
+// leaves no file. What the runner's frames promise beyond that is theirs
+// (app/FrameFile.h).
 bool WritePngFile(const std::string& path, const PngPixels& pixels, std::string& error);
-bool SavePng(const std::string& path, const PngPixels& pixels, std::string& why);

@@ -13,17 +13,15 @@ bool Blocked(const World& w, int32_t x, int32_t y) {
     int32_t sx = Snap(w, x), sy = Snap(w, y);
     bool off = sx < 0 || sy < 0 || sx > MapPixels - 1 || sy > MapPixels - 1;
     bool covered = false;
-    const int32_t last = w.LastSlot;
-    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
-        if (w.State[s] != Dying && Covers(w, s, x, y)) covered = true;
+    for (int32_t s = 0; s <= w.LastSlot; s++)
+        if (Living(w, s) && Covers(w, s, x, y)) covered = true;
     return off || covered;
 }
 
 // The lowest living slot whose footprint holds the point.
 int32_t UnitAt(const World& w, int32_t x, int32_t y) {
-    const int32_t last = w.LastSlot;
-    for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
-        if (w.State[s] != Dying && Covers(w, s, x, y)) return s;
+    for (int32_t s = 0; s <= w.LastSlot; s++)
+        if (Living(w, s) && Covers(w, s, x, y)) return s;
     return NoTarget;
 }
 

@@ -1,30 +1,5 @@
 // Unit kinds, spawning and the opening set-up.
-#include <bit>
-#include <cstring>
-
 #include "world/World.h"
-
-// Sixteen flags at a time, read as one value, are the fewest reads the
-// address checker of the sanitized builds still checks inline.
-int32_t NextInUseAfterFree(const World& w, int32_t s, int32_t last) {
-    const int32_t end = last + 1;
-    for (; s + 16 <= end && s + 16 <= SlotCount; s += 16) {
-        unsigned __int128 flags;
-        std::memcpy(&flags, &w.InUse[s], sizeof flags);
-        if (!flags) continue;
-        for (;; s += 8) {  // the eight holding the first in use
-            uint64_t eight;
-            std::memcpy(&eight, &w.InUse[s], sizeof eight);
-            if (!eight) continue;
-            int zeros = std::endian::native == std::endian::little ? std::countr_zero(eight)
-                                                                   : std::countl_zero(eight);
-            return s + zeros / 8;
-        }
-    }
-    for (; s < end; s++)
-        if (w.InUse[s]) return s;
-    return end;
-}
 
 int32_t FreeSlot(const World& w) {
     for (int32_t s = 0; s <= w.LastSlot; s++)

@@ -14,10 +14,17 @@ constexpr int SlotCount = 290;     // entries of every per-slot array
 constexpr int FogCellCount = 290;  // fog passes always cover all of them
 constexpr int32_t NoTarget = 290;  // one past the last slot: "no unit"
 
-constexpr int32_t MapPixels = 340;  // the map is 17 x 17 cells of 20 pixels
+// The map is 17 x 17 cells of 20 pixels; FormCreate puts the side of a cell
+// into CellSize, and the passes that divide by it rely on it being this.
+constexpr int32_t CellPixels = 20;
 constexpr int32_t MapCells = 17;
+constexpr int32_t MapPixels = MapCells * CellPixels;  // 340
+
+// The client area: the map at x 0..339, the separator line at x 340, the
+// side panel from x 341 to the right edge.
 constexpr int32_t ClientWidth = 530;
-constexpr int32_t ClientHeight = 340;
+constexpr int32_t ClientHeight = MapPixels;
+constexpr int32_t PanelLeft = MapPixels + 1;
 
 // State
 constexpr int32_t Idle = 0;
@@ -65,6 +72,7 @@ static_assert(sizeof(bool) == 1, "flags are one-byte booleans");
 //   ARRAY(type, name, length): one entry per slot or per fog cell
 //   SCALAR(type, name):        one value
 // The types are int32_t, bool (a flag) and uint8_t (the Kind), nothing else.
+// clang-format off
 #define KORVANE_WORLD_FIELDS(ARRAY, SCALAR)                                         \
     ARRAY(int32_t, PosX, SlotCount)          /* logical position: cell corner */    \
     ARRAY(int32_t, PosY, SlotCount)          /* (a multiple of CellSize) */         \
@@ -110,6 +118,7 @@ static_assert(sizeof(bool) == 1, "flags are one-byte booleans");
     SCALAR(int32_t, CellSize)                                                       \
     SCALAR(int32_t, LastSlot)                                                       \
     SCALAR(bool, Running)
+// clang-format on
 
 // A default-constructed World is all zeros and all false, which is what the
 // window holds before FormCreate. Two Worlds are equal when every field is.
@@ -136,11 +145,8 @@ constexpr FieldType FieldTypeOf() {
     else return FieldType::Int32;
 }
 
-// Calls visit(name, length, isArray, elements...) for every field in the
-// order of the list, with a pointer to the field's first element in each of
-// the given Worlds (a scalar is one element):
-//   ForEachField([](const char* name, int32_t n, bool array, const auto* a) {...}, w);
-//   ForEachField([](const char* name, int32_t n, bool array, const auto* a, const auto* b) {...}, w1, w2);
+// Calls visit(name, length, isArray, first element in each World...) for
+// every field in the order of the list; a scalar is one element.
 template <typename Visit, typename... Worlds>
 void ForEachField(Visit&& visit, Worlds&... worlds) {
 #define KORVANE_VISIT_ARRAY(type, name, length) visit(#name, int32_t(length), true, &worlds.name[0]...);
@@ -158,12 +164,12 @@ static_assert(WorldFieldCount == 44);
 // The hash of the game state, the same on every machine, so that a recorded
 // game can be checked against a replay of it anywhere. It is 64-bit FNV-1a:
 // start from the offset basis 0xcbf29ce484222325; for each byte, exclusive-or
-// it into the hash, then multiply by the prime 0x100000001b3 modulo 2^64. The
-// bytes are the 44 fields of the list above in its order, every element of an array in
-// index order; each 32-bit number as 4 bytes, lowest first (two's complement);
-// each flag as 1 byte, 0 or 1; each Kind as its 1 byte. Then the random
-// source's 64-bit state, 8 bytes lowest first (its increment is a constant and
-// is left out).
+// it into the hash, then multiply by the prime 0x100000001b3 modulo 2^64.
+// The bytes are the 44 fields of the list above in its order, every element
+// of an array in index order; each 32-bit number as 4 bytes, lowest first
+// (two's complement); each flag as 1 byte, 0 or 1; each Kind as its 1 byte.
+// Then the random source's 64-bit state, 8 bytes lowest first (its increment
+// is a constant and is left out).
 constexpr uint64_t FnvOffsetBasis = 0xcbf29ce484222325ULL;
 constexpr uint64_t FnvPrime = 0x100000001b3ULL;
 uint64_t HashWorld(const World& w, uint64_t randomState);
@@ -177,36 +183,6 @@ inline int32_t Snap(const World& w, int32_t v) {
 
 // A living unit is a slot in use that is not dying.
 inline bool Living(const World& w, int32_t s) { return w.InUse[s] && w.State[s] != Dying; }
-
-// The first slot from `s` on that is in use, or last + 1 when none up to
-// `last` is. Most slots are free, so the passes over the units in use walk
-//     const int32_t last = w.LastSlot;
-//     for (int32_t s = NextInUse(w, 0, last); s <= last; s = NextInUse(w, s + 1, last))
-// which visits exactly the slots, in the same order, that testing InUse at
-// each slot up to LastSlot would (nothing in the game changes LastSlot after
-// start-up): the flags are read afresh after every visit, so a unit spawned
-// or freed further on is seen. A pass's body starts at a slot in use, so
-// there Living is State != Dying. A slot in use is found by its own flag; a
-// run of free ones is skipped sixteen at a time.
-int32_t NextInUseAfterFree(const World& w, int32_t s, int32_t last);
-[[gnu::always_inline]] inline int32_t NextInUse(const World& w, int32_t s, int32_t last) {
-    if (s > last || w.InUse[s]) return s;
-    return NextInUseAfterFree(w, s + 1, last);
-}
-
-// The fog cells where InitFog puts them with the game's squares of 20
-// pixels: row by row, and the last one again on the top-left square.
-struct FogCorners {
-    int32_t x[FogCellCount] = {}, y[FogCellCount] = {};
-    constexpr FogCorners() {
-        for (int32_t i = 0; i < MapCells * MapCells; i++) {
-            x[i] = i % MapCells * (MapPixels / MapCells);
-            y[i] = i / MapCells * (MapPixels / MapCells);
-        }
-    }
-};
-inline constexpr FogCorners LaidOutFog;
-static_assert(FogCellCount == MapCells * MapCells + 1);
 
 // The starting values of a unit of each kind that fights or trains, by Kind,
 // as spawning writes them. The Marker has none: spawning it sets only its
@@ -225,7 +201,8 @@ constexpr KindStats KindTable[] = {
     /* EnemySoldier */
     {.Size = 1, .Life = 30, .DamageMin = 3, .DamageMax = 6, .Armor = 1, .Speed = 1, .Sight = 1, .Enemy = true},
 };
-constexpr int32_t FrameCycle = 20;  // FrameCount of every unit spawned
+constexpr int32_t FrameCycle = 20;  // FrameCount of every unit spawned: frames 0..20
+constexpr int32_t BlowFrame = 19;   // a fighting unit strikes at this frame, not at the last
 
 // The statistics of a kind, or null for the Marker and a kind the game lacks.
 constexpr const KindStats* StatsOf(uint8_t kind) {

@@ -8,7 +8,7 @@
 #include "app/script/Text.h"
 #include "app/session/GameSession.h"
 #include "app/session/WindowlessClientArea.h"
-#include "view/Png.h"
+#include "app/runner/FrameFile.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ Stop WriteFrame(const Canvas& picture, const std::string& path) {
     std::vector<uint8_t> rgb(size_t(Canvas::Width) * Canvas::Height * 3);
     picture.CopyRgb(rgb.data());
     std::string error;
-    if (!SavePng(path, PngPixels{rgb.data(), Canvas::Width, Canvas::Height, PngFormat::Rgb}, error))
+    if (!SaveFrame(path, PngPixels{rgb.data(), Canvas::Width, Canvas::Height, PngFormat::Rgb}, error))
         return {2, "cannot write " + Quote(path, QuoteStyle::Script) + ": " + error};
     return {};
 }

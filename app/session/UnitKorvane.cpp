@@ -12,7 +12,7 @@ bool TForm1::LoadAssets() { return Image1.LoadFont(GameFontName, GameFontPoints)
 
 void TForm1::FormCreate() {
     world.Running = false;
-    world.CellSize = 20;
+    world.CellSize = CellPixels;
     world.LastSlot = SlotCount - 1;
     world.MouseHeld = false;
     InitFog(world);
