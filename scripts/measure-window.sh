@@ -84,7 +84,7 @@ command_of() {
 }
 
 # Nanoseconds on a processor so far, all threads of the process.
-ticks() { cat /proc/"$1"/task/*/schedstat | awk '{t += $1} END {print t}'; }
+ticks() { cat /proc/"$1"/task/*/schedstat | awk '{t += $1} END {printf "%.0f\n", t}'; }
 share() { awk -v t="$1" -v ns="$2" 'BEGIN {printf "%.3f", 100 * t / ns}'; }
 echo "$runs runs of $seconds s of play after $wait s, side by side, shares of one core${args[*]:+, games given ${args[*]}}:"
 for ((r = 1; r <= runs; r++)); do
