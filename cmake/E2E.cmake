@@ -8,12 +8,15 @@ endif()
 
 add_executable(korvane-wm-close tests/e2e/wm_close.cpp)
 target_link_libraries(korvane-wm-close PRIVATE PkgConfig::X11)
+add_executable(korvane-x-storm tests/e2e/x_storm.cpp)
+target_link_libraries(korvane-x-storm PRIVATE PkgConfig::X11)
 
-set(KORVANE_E2E_TESTS window picture orders close no_display scale expose flood lost_display options record_refused record replay maximize place replay_controls replay_takeover)
+set(KORVANE_E2E_TESTS window picture orders close no_display scale expose flood lost_display options record_refused record replay maximize place replay_controls replay_takeover
+    window_manager resize_flood huge_replay game_end)
 foreach(name IN LISTS KORVANE_E2E_TESTS)
   add_test(NAME e2e.${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/${name}.sh)
   set_tests_properties(e2e.${name} PROPERTIES
-    ENVIRONMENT "KORVANE=$<TARGET_FILE:korvane>;KORVANE_WM_CLOSE=$<TARGET_FILE:korvane-wm-close>;KORVANE_HEADLESS=$<TARGET_FILE:korvane-headless>"
+    ENVIRONMENT "KORVANE=$<TARGET_FILE:korvane>;KORVANE_WM_CLOSE=$<TARGET_FILE:korvane-wm-close>;KORVANE_X_STORM=$<TARGET_FILE:korvane-x-storm>;KORVANE_HEADLESS=$<TARGET_FILE:korvane-headless>"
     SKIP_RETURN_CODE 77
     TIMEOUT 90
     LABELS e2e)

@@ -11,7 +11,7 @@ build_pkgs=(g++ cmake make pkg-config libpng-dev libfreetype-dev libfontconfig-d
             fonts-liberation libsdl2-dev libx11-dev)
 test_pkgs=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils openbox wmctrl desktop-file-utils
            clang libclang-rt-14-dev libbenchmark-dev
-           dpkg-dev file lintian appstream man-db groff-base ccache)
+           dpkg-dev file lintian appstream man-db groff-base ccache time)
 bench_pkgs=(libbenchmark-dev valgrind)
 # The ARM leg: the cross compiler, the arm64 libraries through Debian
 # multiarch, and qemu-user to run what it builds.

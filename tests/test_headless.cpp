@@ -339,6 +339,17 @@ TEST(HeadlessBadInput, ScriptFilesThatCannotBeRead) {
         EXPECT_EQ(o.status, 2);
         EXPECT_EQ(o.err, "cannot write the output\n");
     }
+    // And the run stops at the write that failed: nothing after it runs.
+    struct Refusing : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } refusing;
+    std::ostream full(&refusing);
+    std::ostringstream err;
+    const fs::path after = scratch.Dir() / "after.png";
+    std::istringstream script("tick\ndump\ntick 5\nframe " + after.string() + "\n");
+    EXPECT_EQ(RunScript(script, full, err), 2);
+    EXPECT_EQ(err.str(), "cannot write the output\n");
+    EXPECT_FALSE(fs::exists(after)) << "the script ran on after its output failed";
 
     // A bad line in a file is reported as in a script from stdin.
     WriteAll(scratch.Dir() / "bad.txt", "tick\n\njump\n");

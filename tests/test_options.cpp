@@ -97,6 +97,10 @@ TEST(Options, RecordAndReplayTakeAFile) {
         {{"--replay=old.txt", "--record=new.txt", "--scale", "2"}, "new.txt", "old.txt", nullptr},
         {{"--record", "-odd"}, "-odd", "", nullptr},
         {{"--record"}, "", "", "--record needs a FILE"},
+        {{"--record", "--help"}, "", "", "--record needs a FILE, not the option \"--help\""},
+        {{"--replay", "--scale=2"}, "", "", "--replay needs a FILE, not the option \"--scale=2\""},
+        {{"--record", "-h"}, "", "", "--record needs a FILE, not the option \"-h\""},
+        {{"--record=--help"}, "--help", "", nullptr},  // a file of that name, asked for plainly
         {{"--replay="}, "", "", "--replay needs a FILE, not an empty name"},
         {{"--record", "a", "--record", "b"}, "a", "", "--record is given twice"},
         {{"--recording", "a"}, "", "", "unknown option \"--recording\""},

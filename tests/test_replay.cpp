@@ -90,7 +90,8 @@ struct WindowGame {
     Recorder recorder{err};
 
     WindowGame() { session.Create(); }
-    void Start(std::vector<ReplayStep> replay = {}) {
+    // Without a replay (nullopt), or with one.
+    void Start(std::optional<std::vector<ReplayStep>> replay = std::nullopt) {
         session.Start(std::move(replay), recorder.Recording() ? &recorder : nullptr, out, err);
     }
     void Ticks(int n) {
@@ -183,12 +184,15 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
     };
     const std::string d = dir.string() + "/";
     const Case table[] = {
-        {"a file that exists", d + "old.txt", "", 1, "korvane: " + d + "old.txt exists already"},
-        {"a directory", d + "folder", "", 1, "korvane: " + d + "folder exists already"},
-        {"a link to nothing", d + "link.txt", "", 1, "korvane: " + d + "link.txt exists already"},
+        {"a file that exists", d + "old.txt", "", 1, "korvane: \"" + d + "old.txt\" exists already"},
+        {"a directory", d + "folder", "", 1, "korvane: \"" + d + "folder\" exists already"},
+        {"a link to nothing", d + "link.txt", "", 1, "korvane: \"" + d + "link.txt\" exists already"},
         {"a missing directory", d + "none/new.txt", "", 1,
-         "korvane: cannot create the recording " + d + "none/new.txt: No such file or directory"},
-        {"a missing replay", d + "new.txt", d + "none.txt", 2, "korvane: cannot open the replay " + d + "none.txt"},
+         "korvane: cannot create the recording \"" + d + "none/new.txt\": No such file or directory"},
+        {"a name with a newline", d + "none/a\nb.txt", "", 1,
+         "korvane: cannot create the recording \"" + d + "none/a\\x0ab.txt\": No such file or directory"},
+        {"a missing replay", d + "new.txt", d + "none.txt", 2,
+         "korvane: cannot open the replay \"" + d + "none.txt\""},
         {"a replay that is a directory", d + "new.txt", d + "folder", 2, "korvane: cannot read the replay"},
         {"a malformed replay", d + "new.txt", d + "bad.txt", 2, "line 2: unknown command 'bogus'"},
     };
@@ -308,8 +312,8 @@ TEST(Recorder, AWriteThatFailsEndsTheRecordingNotTheGame) {
         std::istringstream lines(ended.said);
         std::string first, second;
         std::getline(lines, first), std::getline(lines, second);
-        EXPECT_EQ(first, "korvane: cannot write the recording " + file.string() +
-                             " (File too large); it ends here, the game goes on");
+        EXPECT_EQ(first, "korvane: cannot write the recording \"" + file.string() +
+                             "\" (File too large); it ends here, the game goes on");
         EXPECT_EQ(second.rfind("hash ", 0), 0u) << "one line only: " << ended.said;
 
         const std::string text = ReadAll(file);
@@ -434,6 +438,98 @@ TEST(Replay, AMalformedScriptIsRefusedWhole) {
         std::istringstream in(c.script);
         EXPECT_EQ(LoadReplay(in, steps), c.error);
     }
+}
+
+// What the window keeps of a replay: the lines it has no use for are left
+// out, tick lines in a row are one step however many, and a script of more
+// steps than the window keeps is refused, at the step beyond.
+TEST(Replay, RunsOfTicksAreOneStepAndTheStepsAreBounded) {
+    std::string many;
+    for (int i = 0; i < 100000; i++) many += "tick 1\n";
+    const struct {
+        std::string script;
+        std::vector<std::string> steps;  // the command of each, at its line
+    } table[] = {
+        {"tick 2\n# a run\ntick 0\ndump\ntick\nframe x.png\nhash\ntick 3\nkey m\ntick 1\n",
+         {"tick 6 @1", "key 109 @9", "tick 1 @10"}},
+        {"move 1 2\ntick 0\ndown 3 4\nhash 00000000000000ff\n", {"move 1 2 @1", "down 3 4 @3", "hash 255 @4"}},
+        {many + "up 5 6\n", {"tick 100000 @1", "up 5 6 @100001"}},
+        {"tick 2147483647\ntick 1\n", {"tick 2147483647 @1", "tick 1 @2"}},  // a count must fit
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.script.substr(0, 40));
+        std::vector<std::string> steps;
+        for (const ReplayStep& s : Load(c.script)) {
+            const std::string at = " @" + std::to_string(s.line);
+            if (s.op == ScriptCommand::CheckHash) steps.push_back("hash " + std::to_string(s.hash) + at);
+            else if (s.op == ScriptCommand::Tick || s.op == ScriptCommand::Key)
+                steps.push_back(std::string(CommandOf(s.op).word) + " " + std::to_string(s.x) + at);
+            else
+                steps.push_back(std::string(CommandOf(s.op).word) + " " + std::to_string(s.x) + " " +
+                                std::to_string(s.y) + at);
+        }
+        EXPECT_EQ(steps, c.steps);
+    }
+
+    std::string keys;
+    for (size_t i = 0; i <= MaxReplaySteps; i++) keys += "key m\n";
+    std::istringstream in("# too long\n" + keys);
+    std::vector<ReplayStep> steps;
+    EXPECT_EQ(LoadReplay(in, steps).rfind("line " + std::to_string(MaxReplaySteps + 2) + ": more than ", 0), 0u);
+}
+
+// A replay with nothing to play says at once that the game is live, as any
+// replay says at its end; a game with no replay says nothing.
+TEST(Replay, AReplayWithNothingToPlayIsOverAtOnce) {
+    for (const char* script : {"", "# only a note\n", "dump\nhash\n", "tick 0\n", "key o\n"}) {
+        SCOPED_TRACE(script);
+        WindowGame game;
+        game.Start(Load(script));
+        EXPECT_FALSE(game.session.Replaying());
+        EXPECT_EQ(game.out.str(), "korvane: the replay is over before its first tick; the game is live\n");
+    }
+    WindowGame game;
+    game.Start();
+    game.Ticks(2);
+    game.session.Shown();
+    EXPECT_EQ(game.out.str(), "");
+}
+
+// A hash checked many times over between two events is worked out once;
+// one checked after an event is the new one.
+TEST(Replay, AHashCheckedAgainAfterAnEventIsTheNewOne) {
+    std::ostringstream truth, err;
+    std::istringstream in("tick\nhash\nkey o\nhash\n");
+    ASSERT_EQ(RunScript(in, truth, err), 0);
+    const std::string h1 = truth.str().substr(5, 16), h2 = truth.str().substr(27, 16);
+    ASSERT_NE(h1, h2);
+    WindowGame game;
+    game.Start(Load("tick\nhash " + h1 + "\nhash " + h1 + "\nkey o\nhash " + h2 + "\nhash " + h1 + "\ntick\n"));
+    game.Ticks(1);
+    EXPECT_EQ(game.err.str(), "line 6: the game's hash is " + h2 + ", the script expects " + h1 + "\n");
+}
+
+// A replay's long run of events stops where it stands once the host says
+// the game is to end; what it played is recorded, and the recording closed
+// there holds in the runner.
+TEST(Replay, ALongRunStopsWhenTheGameIsToEnd) {
+    std::string drags;
+    for (int i = 0; i < 20000; i++) drags += "down 2 3\nmove " + std::to_string(i % 300) + " 15\nup 335 15\n";
+    Scratch scratch;
+    WindowGame game;
+    ASSERT_EQ(game.recorder.Create((scratch.dir / "ended.txt").string(), "1", 0), "");
+    int asked = 0;
+    game.session.EndWhen([&] { return ++asked == 3; });
+    game.Start(Load("key o\n" + drags + "tick 5\n"));
+    EXPECT_EQ(asked, 3) << "asked every few thousand steps, and no more once it said yes";
+    game.Ticks(2);  // nothing more plays
+    game.session.Close();
+    const std::string text = ReadAll(scratch.dir / "ended.txt");
+    const size_t events = size_t(std::count(text.begin(), text.end(), '\n')) - 3;  // the header, the hash
+    EXPECT_GT(events, 4096u);
+    EXPECT_LT(events, 60001u);
+    EXPECT_EQ(TicksIn(text), 0);
+    EXPECT_EQ(PlayWithRunner(text).status, 0) << PlayWithRunner(text).err;
 }
 
 // ---- The committed recordings ---------------------------------------------

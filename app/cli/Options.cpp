@@ -64,6 +64,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
             if (!hasValue) {
                 if (i + 1 >= argc) return error = std::string(name) + " needs a FILE", false;
                 value = argv[++i];
+                // The next option is no FILE, even a mistyped one: it was
+                // meant as an option, and its name would become a file.
+                // A file of such a name goes as --record=NAME.
+                if (value.starts_with("--") || value == "-h")
+                    return error = std::string(name) + " needs a FILE, not the option " + Quoted(value), false;
             }
             if (value.empty()) return error = std::string(name) + " needs a FILE, not an empty name", false;
             // Two recordings, or two replays, are no game that could be.

@@ -10,21 +10,23 @@
 #include <ostream>
 
 #include "app/cli/Options.h"
+#include "app/script/Text.h"
 
 std::optional<int> PrepareGame(const std::string& record, const std::string& replay, Recorder& recorder,
-                               std::vector<ReplayStep>& steps, std::ostream& err) {
+                               std::vector<ReplayStep>& steps, std::ostream& err, const std::function<bool()>& goOn) {
     if (!replay.empty()) {
         std::error_code ec;
         if (std::filesystem::is_directory(replay, ec)) {
-            err << "korvane: cannot read the replay " << replay << ": it is a directory\n";
+            err << "korvane: cannot read the replay " << QuoteName(replay) << ": it is a directory\n";
             return 2;
         }
         std::ifstream file(replay, std::ios::binary);
         if (!file) {
-            err << "korvane: cannot open the replay " << replay << ": " << std::strerror(errno) << '\n';
+            err << "korvane: cannot open the replay " << QuoteName(replay) << ": " << std::strerror(errno) << '\n';
             return 2;
         }
-        std::string e = LoadReplay(file, steps);
+        std::string e = LoadReplay(file, steps, goOn);
+        if (goOn && !goOn()) return 0;
         if (!e.empty()) {
             err << e << '\n';
             return 2;

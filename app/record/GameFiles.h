@@ -2,6 +2,7 @@
 // replay read and checked whole, then the recording created.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -10,12 +11,15 @@
 #include "app/record/Recorder.h"
 #include "app/session/GameSession.h"
 
-// The replay (empty: none) is read into `replay` (refused with exit status
-// 2, after the runner's message), then the recording (empty: none) created
-// (refused with exit status 1). nullopt: the window may open. Messages go to
-// err, one line each.
+// The replay (empty: none) is read and checked whole into `steps` (refused
+// with exit status 2, after the runner's message), then the recording
+// (empty: none) created (refused with exit status 1). nullopt: the window
+// may open. Messages go to err, one line each. goOn is asked as a long
+// replay is read; when it says no, the reading stops and the status is 0:
+// the game ends before it began.
 std::optional<int> PrepareGame(const std::string& record, const std::string& replay, Recorder& recorder,
-                               std::vector<ReplayStep>& steps, std::ostream& err);
+                               std::vector<ReplayStep>& steps, std::ostream& err,
+                               const std::function<bool()>& goOn = nullptr);
 
 // A recording made for a game whose window then never opened is removed
 // again, unless played is set before the guard goes.

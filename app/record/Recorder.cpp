@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "app/script/Text.h"
 
 Recorder::~Recorder() {
     if (fd_ >= 0) ::close(fd_);
@@ -20,8 +21,9 @@ std::string Recorder::Create(const std::string& path, const std::string& version
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         int error = errno;
-        if (error == EEXIST) return "korvane: " + path + " exists already; a recording never writes over a file";
-        return "korvane: cannot create the recording " + path + ": " + std::strerror(error);
+        if (error == EEXIST)
+            return "korvane: " + QuoteName(path) + " exists already; a recording never writes over a file";
+        return "korvane: cannot create the recording " + QuoteName(path) + ": " + std::strerror(error);
     }
     fd_ = fd;
     path_ = path;
@@ -37,7 +39,7 @@ std::string Recorder::Create(const std::string& path, const std::string& version
     if (!WriteAt(0, header)) {
         int error = errno;
         Discard();
-        return "korvane: cannot write the recording " + path + ": " + std::strerror(error);
+        return "korvane: cannot write the recording " + QuoteName(path) + ": " + std::strerror(error);
     }
     end_ = header_ = off_t(header.size());
     holding_ = false;
@@ -131,7 +133,8 @@ void Recorder::Close(const GameState& state) {
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
-        err_ << "korvane: cannot finish the recording " << path_ << ": " << std::strerror(errno) << '\n';
+        err_ << "korvane: cannot finish the recording " << QuoteName(path_) << ": " << std::strerror(errno)
+             << '\n';
     }
 }
 
@@ -173,7 +176,7 @@ bool Recorder::WriteAt(off_t at, const std::string& text) {
 }
 
 void Recorder::Fail(int error) {
-    err_ << "korvane: cannot write the recording " << path_ << " (" << std::strerror(error)
+    err_ << "korvane: cannot write the recording " << QuoteName(path_) << " (" << std::strerror(error)
          << "); it ends here, the game goes on\n";
     ::close(fd_);
     fd_ = -1;

@@ -101,6 +101,9 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err) {
             err << "line " << n << ": " << stop.message << '\n';
             return stop.status;
         }
+        // Output that has failed once is lost for good: the run ends there,
+        // not after the rest of the script has run for nothing.
+        if (!out) break;
     }
     out.flush();
     if (in.bad()) {

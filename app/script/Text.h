@@ -12,8 +12,13 @@
 //                backslash after a backslash, the bytes beyond ASCII as typed
 enum class QuoteStyle { Script, CommandLine };
 
-// At most the first 40 bytes, then "..." where there were more.
-std::string Quote(std::string_view text, QuoteStyle style);
+// At most the first `shown` bytes, then "..." where there were more.
+std::string Quote(std::string_view text, QuoteStyle style, size_t shown = 40);
+
+// A file's name in the game's messages: as the command line quotes it
+// (a newline in it is no end of the line), and whole, as long as a path
+// may be.
+inline std::string QuoteName(std::string_view path) { return Quote(path, QuoteStyle::CommandLine, 4096); }
 
 // The value's lowest `digits` hexadecimal digits, lower case, appended.
 void AppendHex(std::string& out, uint64_t value, int digits);

@@ -21,12 +21,15 @@
 namespace {
 
 std::string DisplayName;
+void (*LastWords)(void*) = nullptr;
+void* LastWordsOf = nullptr;
 
 int OnIoError(Display*) {
     // The server has gone (it closed, crashed or was killed) or the link to
     // it broke. Nothing of the window can be saved; end in the game's words.
     // Xlib would end the process anyway once this returns.
     int err = errno;
+    if (LastWords) LastWords(LastWordsOf);
     if (err == 0 || err == EAGAIN)
         std::fprintf(stderr, "korvane: lost the connection to the display \"%s\": the X server closed it\n",
                      DisplayName.c_str());
@@ -71,6 +74,34 @@ Bool HoldMappingNotify(Display* display, XEvent* event, xEvent* wire) {
     return False;
 }
 
+// The configure notices of each window, as with the keymap: converted as
+// usual, then kept out of the queue, the last one standing for all. One is
+// held for the game's window; the rare notice of another window goes on.
+bool ConfigureHeld = false;
+XConfigureEvent LastConfigure{};
+
+Bool HoldConfigureNotify(Display* display, XEvent* event, xEvent* wire) {
+    if (!Plain[ConfigureNotify](display, event, wire)) return False;
+    if (ConfigureHeld && event->xconfigure.window != LastConfigure.window) return True;
+    LastConfigure = event->xconfigure;
+    ConfigureHeld = true;
+    return False;
+}
+
+Window OwnWindow = 0;
+XErrorHandler PlainErrorHandler = nullptr;
+
+// A request about a window that went before the server saw it (a window
+// manager's frame, taken away as the game's window is unmapped; the source
+// of a drag) fails with BadWindow or BadDrawable, through no fault of the
+// game, which goes on. Any other error, and one about the game's own
+// window, ends the game as it always did.
+int OnError(Display* display, XErrorEvent* error) {
+    const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (gone && error->resourceid != OwnWindow) return 0;
+    return PlainErrorHandler ? PlainErrorHandler(display, error) : 0;
+}
+
 void Hook(Display* display, int type, WireToEvent hook) {
     // Xlib takes the display's lock for the change itself.
     WireToEvent previous = XESetWireToEvent(display, type, hook);
@@ -91,6 +122,22 @@ void EndOnLostXConnection(const char* displayName) {
     XSetIOErrorHandler(OnIoError);
 }
 
+void SayLastWordsOnLostXConnection(void (*lastWords)(void*), void* context) {
+    LastWords = lastWords;
+    LastWordsOf = context;
+}
+
+void ForgiveGoneWindows(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    OwnWindow = info.info.x11.window;
+    XErrorHandler previous = XSetErrorHandler(OnError);
+    if (previous != OnError) PlainErrorHandler = previous;
+}
+
+void HoldConfigureNotices(void* display) { Hook(static_cast<Display*>(display), ConfigureNotify, HoldConfigureNotify); }
+
 void HoldKeymapChanges(void* display) {
     auto* d = static_cast<Display*>(display);
     Hook(d, MappingNotify, HoldMappingNotify);
@@ -99,12 +146,21 @@ void HoldKeymapChanges(void* display) {
         Hook(d, xkbEvent, HoldMappingNotify);
 }
 
-void ReleaseKeymapChange(void* display) {
-    if (!Held) return;
-    Held = false;
-    XEvent e{};
-    e.xmapping = Merged;
-    XPutBackEvent(static_cast<Display*>(display), &e);
+bool ReleaseHeldNotices(void* display) {
+    const bool any = ConfigureHeld || Held;
+    if (ConfigureHeld) {
+        ConfigureHeld = false;
+        XEvent e{};
+        e.xconfigure = LastConfigure;
+        XPutBackEvent(static_cast<Display*>(display), &e);
+    }
+    if (Held) {
+        Held = false;
+        XEvent e{};
+        e.xmapping = Merged;
+        XPutBackEvent(static_cast<Display*>(display), &e);
+    }
+    return any;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // tick when it falls due and presents the picture; quit when the window is
 // closed.
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +37,31 @@ using Clock = std::chrono::steady_clock;
 // The period of the timer: the game's 50 ms, or a replay's at its speed.
 constexpr Clock::duration GamePeriod = std::chrono::milliseconds(50);
 Clock::duration TickPeriod(const GameSession& game) { return std::chrono::milliseconds(game.PeriodMs()); }
+
+// SIGTERM, SIGINT and SIGHUP (the terminal went) end the game as the close
+// does, its recording closed; the loop looks for them between events, and a
+// replay's long runs ask for them as they go, so they take effect whatever
+// is queued. A pipe that is gone is a message lost, not the end of the game.
+volatile sig_atomic_t EndAsked = 0;
+
+void AskEnd(int) { EndAsked = 1; }
+
+void CatchEndSignals() {
+    struct sigaction a {};
+    a.sa_handler = AskEnd;
+    sigemptyset(&a.sa_mask);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &a, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+// In the middle of a replay's long run: whether the game is to end, by a
+// signal or by the close (which comes as an event, so the events are read
+// into SDL's queue to see it; they are handled after the run).
+bool EndComing() {
+    if (EndAsked) return true;
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
 
 // For how long a replay's box lists the keys after it starts.
 constexpr Clock::duration KeysShown = std::chrono::seconds(6);
@@ -307,6 +333,7 @@ std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, H
     // never SDL's invisible stand-ins, which would leave the game running with
     // no window at all. SDL_VIDEODRIVER still chooses, where it is set.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game's own, above
     // No timer: the loop below waits for the ticks itself.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoDisplay();
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) EndOnLostXConnection(std::getenv("DISPLAY"));
@@ -323,7 +350,11 @@ std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, H
     if (!w.window) return Fail("cannot create the window");
     SetOldTitle(w.window, Caption);
     w.xdisplay = XDisplayOf(w.window);
-    if (w.xdisplay) HoldKeymapChanges(w.xdisplay);
+    if (w.xdisplay) {
+        HoldKeymapChanges(w.xdisplay);
+        HoldConfigureNotices(w.xdisplay);
+        ForgiveGoneWindows(w.window);
+    }
     SDL_StartTextInput();
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, IconSize, IconSize, 32, SDL_PIXELFORMAT_RGBA32)) {
         DrawIcon(icons, IconSize, static_cast<uint8_t*>(icon->pixels), icon->pitch);
@@ -336,11 +367,11 @@ std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, H
 // Until the deadline (`now` is before it): waits for the first event, in whole milliseconds
 // rounded up so that it never wakes just before it, then takes the events
 // that came, handing each on, but never past the deadline. False when the
-// window was closed.
+// window was closed or an end was asked for.
 bool DispatchEvents(Clock::time_point now, Clock::time_point next, Dispatch& to, Screen& screen) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+    const int64_t left = std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, int(left))) return true;
+    if (!SDL_WaitEventTimeout(&e, int(left))) return !EndAsked;
     bool repaint = false;  // the window system lost what the window showed
     do {
         switch (e.type) {
@@ -363,12 +394,12 @@ bool DispatchEvents(Clock::time_point now, Clock::time_point next, Dispatch& to,
         case SDL_KEYDOWN: to.Key(e.key.keysym.sym); break;
         default: break;
         }
-    } while (Clock::now() < next && SDL_PollEvent(&e));
+    } while (!EndAsked && Clock::now() < next && SDL_PollEvent(&e));
     // Once for all the exposes that came together (a window dragged
     // across sends many).
     if (repaint) screen.To.ShowWhole();
     if (repaint || to.Changed) screen.Show();
-    return true;
+    return !EndAsked;
 }
 
 }  // namespace
@@ -384,12 +415,16 @@ int main(int argc, char** argv) {
         std::fputs(options.Help ? Usage() : VersionText(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    CatchEndSignals();
     // The replay is read and the recording made before any window opens.
     Recorder recorder(std::cerr);
     std::vector<ReplayStep> replay;
-    if (std::optional<int> status = PrepareGame(options.Record, options.Replay, recorder, replay, std::cerr))
+    if (std::optional<int> status =
+            PrepareGame(options.Record, options.Replay, recorder, replay, std::cerr, [] { return !EndAsked; }))
         return *status;
     DiscardUnlessPlayed unplayed{recorder};
+    // Should the display go before the game starts, the recording goes too.
+    SayLastWordsOnLostXConnection([](void* r) { static_cast<Recorder*>(r)->Discard(); }, &recorder);
 
     // The game session is made first, and its timer runs from then: the
     // sheets (decoded as the main window is made) and the font are loaded,
@@ -406,10 +441,14 @@ int main(int argc, char** argv) {
     HostWindow window;
     if (std::optional<int> status = OpenWindow(options, game.Form().ImageList2, window)) return *status;
     client.Attach(window.window, window.scale);
+    if (EndAsked) return 0;
 
     game.Create();
-    game.Start(std::move(replay), recorder.Recording() ? &recorder : nullptr, std::cout, std::cerr);
+    game.EndWhen(EndComing);
+    game.Start(options.Replay.empty() ? std::nullopt : std::optional(std::move(replay)),
+               recorder.Recording() ? &recorder : nullptr, std::cout, std::cerr);
     unplayed.played = true;
+    SayLastWordsOnLostXConnection([](void* g) { static_cast<GameSession*>(g)->Close(); }, &game);
     if (game.Replaying())
         std::cout << "korvane: the replay's keys: space pauses and resumes, . and , step a tick while paused, "
                      "] and [ play faster and slower, Left and Right go 5 s back and on, Home and End go to "
@@ -421,10 +460,12 @@ int main(int argc, char** argv) {
 
     Dispatch to{game, window.scale};
     Clock::time_point last = next - GamePeriod;  // when the last timer event fell due
-    for (;;) {
+    while (!EndAsked) {
         Clock::time_point now = Clock::now();
         if (now >= next) {
-            if (window.xdisplay) ReleaseKeymapChange(window.xdisplay);
+            // What the held notices say is known before the tick: the
+            // client area it restores is the one the window has.
+            if (window.xdisplay && ReleaseHeldNotices(window.xdisplay)) SDL_PumpEvents();
             game.Tick();
             window.placer->Settle(window.window);
             screen.Show();
@@ -444,8 +485,8 @@ int main(int argc, char** argv) {
             next = std::max(last + TickPeriod(game), Clock::now());
         }
     }
-    // The game ends at once, and its window goes with its connection to the
-    // display; a recording gets its last line.
+    // The game ends at once (closed, or by a signal), and its window goes
+    // with its connection to the display; a recording gets its last line.
     game.Close();
     return 0;
 }

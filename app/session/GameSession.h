@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,14 @@ struct ReplayStep {
     long line;      // in the script, for the messages
 };
 
-// Reads the whole script and checks every line before anything plays.
-// Returns an empty string, or the runner's "line N: ..." message.
-std::string LoadReplay(std::istream& in, std::vector<ReplayStep>& steps);
+// Reads the whole script and checks every line before anything plays; tick
+// lines in a row make one step. Returns an empty string, or the runner's
+// "line N: ..." message, also for the step beyond MaxReplaySteps (the window
+// keeps every step, to seek in them; the runner plays a script of any
+// length). goOn is asked every few thousand lines; when it says no, the
+// reading stops there.
+std::string LoadReplay(std::istream& in, std::vector<ReplayStep>& steps, const std::function<bool()>& goOn = nullptr);
+inline constexpr size_t MaxReplaySteps = 1'000'000;
 
 // Hands a mouse or key command to the main window as the window would;
 // false, doing nothing, for any other command.
@@ -50,7 +57,14 @@ public:
     // first, what it has before its first tick played at once (out hears
     // when it is over or taken over, err of hash checks that fail), and the
     // recording that hears of every tick and event from now (null: none).
-    void Start(std::vector<ReplayStep> replay, Recording* recording, std::ostream& out, std::ostream& err);
+    // No replay (nullopt) is no replay; an empty one is over at once.
+    void Start(std::optional<std::vector<ReplayStep>> replay, Recording* recording, std::ostream& out,
+               std::ostream& err);
+    // Asked every few thousand steps of a replay's long runs (the events
+    // between two ticks, a seek through many ticks): once it says yes, the
+    // game is about to end, and the replay stops where it stands, its
+    // events so far recorded, so that the host can close the game at once.
+    void EndWhen(std::function<bool()> asked) { endWhen_ = std::move(asked); }
 
     // One timer event: the ticks of the replay's period while it plays,
     // else a tick of the game.
@@ -101,10 +115,12 @@ private:
     // left it; or, before the first tick, the surface as new (black).
     void PaintTheWorld() { painted_ = Painted::FromTheWorld; }
     void PaintNothing();
+    bool EndAsked() const { return endWhen_ && endWhen_(); }
 
     TForm1 form_;
     Recording* recording_ = nullptr;
     std::unique_ptr<ReplayControl> replay_;  // none without a replay
+    std::function<bool()> endWhen_;
 
     // What the surface shows against what Picture() must give. A tick leaves
     // its picture to paint, from the World itself while no event came after

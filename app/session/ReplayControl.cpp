@@ -63,18 +63,30 @@ void ReplayControl::Start() {
 // The steps from the cursor up to the next run of ticks: the events, and
 // the hash lines, checked the first time the game passes them.
 void ReplayControl::ApplyUpToTick(Pass pass) {
-    for (; next_ < steps_.size() && steps_[next_].op != ScriptCommand::Tick; next_++) {
+    // The hash of the game as it stands, while no event has changed it: a
+    // script may check it many times over.
+    bool known = false;
+    uint64_t h = 0;
+    for (; next_ < steps_.size() && steps_[next_].op != ScriptCommand::Tick && !Ending(); next_++) {
         const ReplayStep& s = steps_[next_];
         if (s.op != ScriptCommand::CheckHash) {
             const ScriptCommand e{.op = s.op, .x = s.x, .y = s.y};
             if (pass == Pass::Through) HandEvent(form_, e);
             else session_.Send(e, pass == Pass::Play);
+            known = false;
         } else if (next_ >= checked_) {
-            const uint64_t h = StateHash(form_.State);
+            if (!known) h = StateHash(form_.State), known = true;
             if (h != s.hash) failures_.emplace_back(next_, h);
         }
     }
     checked_ = std::max(checked_, next_);
+}
+
+// Whether the game is about to end, asked of the host every few thousand
+// steps; from then on the replay plays nothing more.
+bool ReplayControl::Ending() {
+    if (!ending_ && ++sinceAsked_ % 4096 == 0) ending_ = session_.EndAsked();
+    return ending_;
 }
 
 // One tick of the recording, the cursor at a run of ticks. A tick beyond
@@ -96,8 +108,9 @@ void ReplayControl::PlayTick(Pass pass) {
 // On from the state at hand to tick t, nothing painted or recorded: the
 // game just after that tick, what follows it still to come.
 void ReplayControl::PassTo(int64_t t) {
-    while (position_ < t) {
+    while (position_ < t && !Ending()) {
         ApplyUpToTick(Pass::Through);
+        if (ending_) return;
         PlayTick(Pass::Through);
     }
 }
@@ -122,10 +135,10 @@ void ReplayControl::GoLive() {
 }
 
 void ReplayControl::Timer() {
-    if (live_ || paused_) return;
+    if (live_ || paused_ || ending_) return;
     // Only the last tick's picture is shown, and so painted (the session
     // paints when the host asks for the picture).
-    for (int32_t i = 0; i < ReplaySpeeds[speed_].Ticks && !AtEnd(); i++) {
+    for (int32_t i = 0; i < ReplaySpeeds[speed_].Ticks && !AtEnd() && !ending_; i++) {
         PlayTick(Pass::Play);
         ApplyUpToTick(Pass::Play);
     }
@@ -146,7 +159,7 @@ void ReplayControl::TogglePause() {
 }
 
 void ReplayControl::StepForward() {
-    if (live_ || !paused_ || AtEnd()) return;
+    if (live_ || !paused_ || AtEnd() || ending_) return;
     PlayTick(Pass::Play);
     ApplyUpToTick(Pass::Play);
     Tell();
@@ -165,7 +178,7 @@ void ReplayControl::Slower() {
 }
 
 void ReplayControl::SeekTo(int64_t t) {
-    if (live_) return;
+    if (live_ || ending_) return;
     t = std::clamp<int64_t>(t, 0, length_);
     replayed_ = 0;
     if (t == position_) return;
@@ -215,7 +228,7 @@ void ReplayControl::TakeOver() {
 }
 
 void ReplayControl::WorkAhead(int64_t ticks) {
-    if (live_ || passed_ >= length_ || ticks <= 0) return;
+    if (live_ || ending_ || passed_ >= length_ || ticks <= 0) return;
     if (!here_) here_ = std::make_unique<Kept>();
     Capture(*here_);
     // On from the furthest state at hand.

@@ -118,6 +118,7 @@ private:
     void Rerecord();
     void Tell();
     bool AtEnd() const { return next_ == steps_.size(); }
+    bool Ending();
     void GoLive();
 
     GameSession& session_;
@@ -158,4 +159,9 @@ private:
     size_t told_ = 0;
 
     int64_t replayed_ = 0;
+
+    // The game is about to end (the session's EndWhen said so, asked every
+    // few thousand steps): nothing more is played.
+    bool ending_ = false;
+    uint64_t sinceAsked_ = 0;
 };

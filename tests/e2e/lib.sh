@@ -190,6 +190,26 @@ plain_cells() {
 # Gone: ended, and only waiting for this script to collect its status.
 gone() { [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null || echo Z)" = Z ]; }
 
+# end_game HOW: ends the game by SIGTERM, SIGHUP (the signal's name) or
+# close (the window manager's), waits up to 5 s for it to go, and sets TOOK
+# (ms from the sending to its end) and STATUS; fails when it does not end.
+end_game() {
+    local start
+    start=$(date +%s%N)
+    case $1 in
+        close) "$KORVANE_WM_CLOSE" "$WID" || fail "could not send WM_DELETE_WINDOW" ;;
+        *) kill -"$1" "$GAME_PID" ;;
+    esac
+    wait_for gone 5 || fail "the game still runs 5 s after the $1"
+    TOOK=$(( ($(date +%s%N) - start) / 1000000 ))
+    wait "$GAME_PID"
+    STATUS=$?
+    GAME_PID=
+}
+
+# ticks FILE: the timer events a recording has so far.
+ticks() { awk '/^tick/ {n += $2} END {print n + 0}' "$1"; }
+
 # frame NAME TICKS: the runner's picture after that many ticks of the opening,
 # into $WORK/NAME.png.
 frame() {

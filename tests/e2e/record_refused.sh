@@ -15,7 +15,7 @@ run() {
 
 echo precious >"$WORK/old.txt"
 run --record "$WORK/old.txt"
-refused "a recording over a file" "$status" 1 '^korvane: .*old.txt exists already'
+refused "a recording over a file" "$status" 1 '^korvane: ".*old.txt" exists already'
 [ "$(cat "$WORK/old.txt")" = precious ] || fail "the file was written over"
 
 run --record "$WORK/no/such/dir/new.txt"
