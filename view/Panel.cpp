@@ -129,13 +129,6 @@ PanelContent PanelContentOf(const World& w) {
     return p;
 }
 
-void PaintPanel(const World& w, Canvas& c) {
-    const PanelContent p = PanelContentOf(w);
-    PaintBackground(c);
-    for (int32_t id = 0; id < PanelItemCount; id++)
-        if (p.Items[id].Shown) PaintItem(c, id, p.Items[id]);
-}
-
 void PaintPanelPart(const PanelPicture& p, Canvas& c, const Rect& part) {
     PaintBackground(c);
     for (int32_t id = 0; id < PanelItemCount; id++)

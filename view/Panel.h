@@ -54,9 +54,6 @@ struct PanelContent {
 };
 PanelContent PanelContentOf(const World& w);
 
-// The whole panel: the brown fill, the separator and every item shown.
-void PaintPanel(const World& w, Canvas& c);
-
 // The panel as last painted, with where each of its items puts pixels, so
 // that a part of it can be painted again.
 struct PanelPicture {
