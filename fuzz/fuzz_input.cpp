@@ -17,6 +17,7 @@
 
 #include "fuzz/FuzzCommon.h"
 #include "tests/RandomPlayer.h"
+#include "view/MapView.h"
 
 namespace {
 
@@ -147,7 +148,10 @@ private:
     }
     void AfterMouse() {
         AfterEvent();
-        form_.PaintFrame();  // the drag box's sides wherever the pointer went
+        // The drag box wherever the pointer went, drawn past the painter,
+        // which then paints the next picture whole.
+        PaintDragBox(form_.world, form_.Image1);
+        form_.painter.Invalidate();
     }
     TForm1& form_;
     const ByteChoices& bytes_;
