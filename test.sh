@@ -6,9 +6,13 @@ cd "$(dirname "$0")"
 scripts/deps.sh test
 scripts/build.sh dev
 ctest --preset dev -j"$(scripts/build.sh --jobs)"
-# The fixed scripts played by the dev, clang, -O0 and 64-bit ARM (under qemu)
-# builds, each byte for byte what the release build prints and draws.
+# The fixed scripts played by the dev, clang, -O0, 64-bit ARM (under qemu)
+# and WebAssembly (under node) builds, each byte for byte what the release
+# build prints and draws.
 scripts/compare-builds.sh
+# The web page in Debian's chromium: every recording played in the page, a
+# game played there with the mouse and keys, held to the native runner.
+scripts/web-tests.sh
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # then half a minute of fuzzing for each fuzz target.
 scripts/sanitize.sh

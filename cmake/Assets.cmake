@@ -39,12 +39,14 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 # The art and the sheets drawn from it, a layer of their own that uses only
-# the PNG files.
-korvane_layer(tools
-  SOURCES tools/Art.cpp tools/Sheets.cpp
-  USES png)
-add_executable(korvane-sprites tools/main.cpp)
-target_link_libraries(korvane-sprites PRIVATE tools)
+# the PNG files; the web page's build only has the committed sheets.
+if(NOT EMSCRIPTEN)
+  korvane_layer(tools
+    SOURCES tools/Art.cpp tools/Sheets.cpp
+    USES png)
+  add_executable(korvane-sprites tools/main.cpp)
+  target_link_libraries(korvane-sprites PRIVATE tools)
+endif()
 
 set(sheet_files)
 list(LENGTH KORVANE_SHEETS n)
@@ -63,6 +65,10 @@ add_custom_command(
   COMMENT "Building the sprite sheets into the program"
   VERBATIM)
 target_sources(view PRIVATE "${sheet_source}")
+
+if(EMSCRIPTEN)
+  return()
+endif()
 
 # cmake --build --preset dev --target sprites: redraw assets/ and the contact sheet.
 add_custom_target(sprites

@@ -91,9 +91,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KORVANE_HOMEPAGE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The libraries come from the binaries (dpkg-shlibdeps); the font the panel
-# asks for by name ("Times New Roman") is found through fontconfig, which
-# offers Liberation Serif in its place.
+# The libraries come from the binaries (dpkg-shlibdeps). The panel's glyphs
+# are built into the programs, rasterised from Liberation Serif: the font's
+# package comes along with its licence.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 set(CPACK_STRIP_FILES ON)

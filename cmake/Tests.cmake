@@ -61,3 +61,7 @@ gtest_discover_tests(korvane_tests TEST_FILTER "${KORVANE_SLOW_TESTS}"
 if(KORVANE_WINDOW)
   include(cmake/E2E.cmake)
 endif()
+
+# The web page's recording, held to the window's recorder (the rest of the
+# page is tested in a browser: web/tests).
+target_sources(korvane_tests PRIVATE web/TextRecording.cpp)

@@ -6,7 +6,7 @@
 # build prints and draws, byte for byte: every dump, hash and frame.
 #
 #   scripts/compare-builds.sh [LEG...]     build, test and compare these legs
-#                                          (default: dev clang O0 aarch64)
+#                                          (default: dev clang O0 aarch64 web)
 #   scripts/compare-builds.sh --outputs REFERENCE_DIR OTHER_DIR NAME
 #                                          only compare two folders laid out
 #                                          as build/compare/LEG, one folder a
@@ -22,7 +22,9 @@
 #   aarch64  g++ for 64-bit ARM at the release level, run under qemu-user;
 #            skipped, with one line saying why, on a machine without the
 #            cross compiler, the arm64 libraries or qemu-user
-# clang, O0 and aarch64 leave the window out. clang and O0 build the runner
+#   web      the runner compiled to WebAssembly by Debian's emscripten, as
+#            the web page runs the game, run under node
+# clang, O0, aarch64 and web leave the window out. clang and O0 build the runner
 # and the test suite and run their test preset before playing the scripts;
 # aarch64 builds only the runner, and with KORVANE_ARM_TESTS=1 the test suite
 # too, which it runs under qemu (all but label slow).
@@ -74,7 +76,7 @@ if [ "${1:-}" = "--outputs" ]; then
 fi
 
 legs=("$@")
-[ ${#legs[@]} -gt 0 ] || legs=(dev clang O0 aarch64)
+[ ${#legs[@]} -gt 0 ] || legs=(dev clang O0 aarch64 web)
 
 # The emulator for the ARM leg, one that runs, or nothing.
 qemu() {
@@ -96,10 +98,13 @@ missing() {
             for pc in freetype2 fontconfig libpng; do
                 [ -f "/usr/lib/aarch64-linux-gnu/pkgconfig/$pc.pc" ] || { echo "no arm64 $pc (Debian multiarch)"; return; }
             done ;;
+        web)
+            command -v em++ >/dev/null || { echo "no em++ (emscripten)"; return; }
+            command -v node >/dev/null || echo "no node" ;;
     esac
 }
 for leg in "${legs[@]}"; do
-    case $leg in dev | clang | O0 | aarch64) ;; *) say "no leg $leg (dev, clang, O0, aarch64)" >&2; exit 2 ;; esac
+    case $leg in dev | clang | O0 | aarch64 | web) ;; *) say "no leg $leg (dev, clang, O0, aarch64, web)" >&2; exit 2 ;; esac
 done
 
 out=build/compare
@@ -122,6 +127,11 @@ for leg in "${legs[@]}"; do
         # Built and tested by ./test.sh already; alone, only the runner.
         scripts/build.sh dev --target korvane-headless >"$log" 2>&1 && step=
         built=$((SECONDS - start))
+    elif [ "$leg" = web ]; then
+        # The runner alone: the test suite is the native one's.
+        cmake --preset web >"$log" 2>&1 &&
+            cmake --build build/web -j"$jobs" --target korvane-headless >>"$log" 2>&1 && step=
+        built=$((SECONDS - start))
     elif [ "$leg" = aarch64 ] && [ -z "${KORVANE_ARM_TESTS:-}" ]; then
         # Building and emulating the test suite for ARM would double the
         # whole comparison's time; the runner alone shows the game.
@@ -140,8 +150,10 @@ for leg in "${legs[@]}"; do
     fi
     start=$SECONDS
     wrap=()
+    runner=build/$leg/korvane-headless
     if [ "$leg" = aarch64 ]; then wrap=("$(qemu)"); fi
-    if ! play "build/$leg/korvane-headless" "$out/$leg" "${wrap[@]}"; then
+    if [ "$leg" = web ]; then wrap=(node); runner=build/web/korvane-headless.js; fi
+    if ! play "$runner" "$out/$leg" "${wrap[@]}"; then
         say "$leg: a script did not play to its end" >&2; failed+=("$leg"); continue
     fi
     if ! compare "$leg" "$out/release" "$out/$leg" >&2; then

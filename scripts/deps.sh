@@ -5,7 +5,14 @@
 #                           be had) what the ARM leg of scripts/compare-builds.sh
 #                           needs
 #   scripts/deps.sh bench   what building needs, plus what scripts/bench.sh needs
+#   scripts/deps.sh web     what building needs, plus what the web page's build
+#                           and its browser tests need: Debian's emscripten and
+#                           chromium, the sources of Debian's zlib and libpng
+#                           (unpacked into build/sources, for the WebAssembly
+#                           build), and puppeteer-core from npm (web/package-lock.json);
+#                           the test set includes it
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 build_pkgs=(g++ cmake make pkg-config libpng-dev libfreetype-dev libfontconfig-dev
             fonts-liberation libsdl2-dev libx11-dev)
@@ -13,6 +20,9 @@ test_pkgs=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils openbox wmctrl 
            clang libclang-rt-14-dev libbenchmark-dev
            dpkg-dev file lintian appstream man-db groff-base ccache time)
 bench_pkgs=(libbenchmark-dev valgrind)
+# The page: the compiler, the browser its tests drive, dpkg-source to unpack
+# the library sources.
+web_pkgs=(emscripten chromium dpkg-dev)
 # The ARM leg: the cross compiler, the arm64 libraries through Debian
 # multiarch, and qemu-user to run what it builds.
 cross_pkgs=(g++-aarch64-linux-gnu qemu-user libstdc++6:arm64 libfreetype-dev:arm64
@@ -20,8 +30,9 @@ cross_pkgs=(g++-aarch64-linux-gnu qemu-user libstdc++6:arm64 libfreetype-dev:arm
 
 pkgs=("${build_pkgs[@]}")
 case "${1:-play}" in
-    test) pkgs+=("${test_pkgs[@]}") ;;
+    test) pkgs+=("${test_pkgs[@]}" "${web_pkgs[@]}") ;;
     bench) pkgs+=("${bench_pkgs[@]}") ;;
+    web) pkgs+=("${web_pkgs[@]}") ;;
 esac
 
 sudo=()
@@ -49,6 +60,29 @@ if [ ${#need[@]} -gt 0 ]; then
     "${sudo[@]}" apt-get update -qq
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
+
+# The web page's part: npm (which a node from elsewhere may bring with it),
+# the packages of web/package-lock.json, and the library sources, fetched
+# once with a source list of their own, the machine's apt left as it is.
+web_part() {
+    if ! command -v npm >/dev/null; then
+        "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+    fi
+    (cd web && npm ls >/dev/null 2>&1) || (cd web && npm ci --no-audit --no-fund --loglevel=error)
+    local dir=build/sources
+    [ -f "$dir/zlib/deflate.c" ] && [ -f "$dir/libpng/png.c" ] && return
+    echo "Fetching the sources of Debian's zlib and libpng into $dir"
+    rm -rf "$dir"; mkdir -p "$dir/apt/lists/partial" "$dir/download"
+    echo "deb-src http://deb.debian.org/debian $(. /etc/os-release && echo "$VERSION_CODENAME") main" >"$dir/apt/sources.list"
+    local apt=(-o Dir::Etc::SourceList="$PWD/$dir/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+               -o Dir::State::Lists="$PWD/$dir/apt/lists" -o APT::Sandbox::User=root)
+    apt-get "${apt[@]}" update -qq
+    (cd "$dir/download" && apt-get "${apt[@]}" source --download-only -qq zlib libpng1.6)
+    # apt has checked every file against the archive's signed index.
+    dpkg-source --no-check -x "$dir"/download/zlib_*.dsc "$dir/zlib" >/dev/null
+    dpkg-source --no-check -x "$dir"/download/libpng1.6_*.dsc "$dir/libpng" >/dev/null
+}
+case "${1:-play}" in test | web) web_part ;; esac
 
 [ "${1:-play}" = test ] || exit 0
 mapfile -t need < <(missing "${cross_pkgs[@]}")

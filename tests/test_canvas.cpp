@@ -324,3 +324,97 @@ TEST(Text, ClippedTextAndItsBox) {
         }
     }
 }
+
+// ---------------------------------------------------------------- the glyphs
+
+namespace {
+
+// The plain form of drawing a text: every pixel of every glyph's box, each
+// channel blended on its own.
+void PlainDrawText(const Font& f, std::vector<uint32_t>& pixels, int32_t x, int32_t y, std::string_view text,
+                   Rgb colour) {
+    const int64_t baseline = int64_t(y) + f.Ascent;
+    int64_t penX = x;
+    for (unsigned char ch : text) {
+        const Glyph* g = f.Find(ch);
+        if (!g) continue;
+        for (int64_t r = 0; r < g->Rows; r++)
+            for (int64_t col = 0; col < g->Width; col++) {
+                const int64_t px = penX + g->Left + col, py = baseline - g->Top + r;
+                if (px < 0 || py < 0 || px >= Canvas::Width || py >= Canvas::Height) continue;
+                const uint32_t k = f.Coverage[g->Offset + size_t(r * g->Width + col)];
+                uint32_t& p = pixels[size_t(py) * Canvas::Width + size_t(px)];
+                const uint32_t r8 = p >> 16 & 0xff, g8 = p >> 8 & 0xff, b8 = p & 0xff;
+                p = ((colour.R * k + r8 * (255 - k) + 127) / 255) << 16 |
+                    ((colour.G * k + g8 * (255 - k) + 127) / 255) << 8 | ((colour.B * k + b8 * (255 - k) + 127) / 255);
+            }
+        penX += g->Advance;
+    }
+}
+
+}  // namespace
+
+// The three channels blended at once in lanes of a word give what each
+// channel blended alone gives, for every colour, coverage and pixel below:
+// a one-pixel glyph of each coverage drawn in each colour over each shade.
+TEST(Text, TheBlendOfAllChannelsAtOnceIsEachChannelsOwnForEveryValue) {
+    Font dot;
+    dot.Coverage.resize(256);
+    for (int k = 0; k < 256; k++) dot.Coverage[size_t(k)] = uint8_t(k);
+    Glyph& g = dot.Glyphs['.' - Font::FirstChar];
+    g = Glyph{0, 0, 256, 1, 0, 0, 0};
+    dot.Ink = {0, 255};  // the last column left out, as a glyph's margin
+    std::vector<uint32_t> pixels(256 * 256);
+    int wrong = 0;
+    for (uint32_t c = 0; c < 256; c++) {
+        // Row b holds the shade b in red, 255 - b in green and b ^ 0x5a in
+        // blue, and takes the colour c, 255 - c and c ^ 0xa5.
+        for (uint32_t b = 0; b < 256; b++)
+            for (uint32_t k = 0; k < 256; k++) pixels[b * 256 + k] = b << 16 | (255 - b) << 8 | (b ^ 0x5a);
+        const uint32_t colour = c << 16 | (255 - c) << 8 | (c ^ 0xa5);
+        const int32_t clip[4] = {0, 0, 256, 256};
+        for (int32_t b = 0; b < 256; b++) DrawText(dot, pixels.data(), 256, clip, 0, b, ".", colour);
+        for (uint32_t b = 0; b < 256; b++)
+            for (uint32_t k = 0; k < 256; k++) {
+                const uint32_t p = pixels[b * 256 + k];
+                auto blend = [&](uint32_t cc, uint32_t bb) { return k == 255 ? bb : (cc * k + bb * (255 - k) + 127) / 255; };
+                const uint32_t want = blend(c, b) << 16 | blend(255 - c, 255 - b) << 8 | blend(c ^ 0xa5, b ^ 0x5a);
+                wrong += p != want;
+            }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Every text of the panel, and texts cut at each edge of the surface, over a
+// picture of many colours: the drawing that skips the glyphs' empty margins
+// and blends three channels at once puts exactly the plain form's pixels.
+TEST(Text, TextsAreDrawnAsThePlainFormDrawsThem) {
+    FontCache fonts;
+    const Font* f = fonts.Find(GameFontName, GameFontPoints);
+    ASSERT_NE(f, nullptr);
+    Canvas c;
+    for (int32_t y = 0; y < Canvas::Height; y++)
+        for (int32_t x = 0; x < Canvas::Width; x++) {
+            c.SetPenColor(Rgb{uint8_t(x * 7), uint8_t(y * 3 + x), uint8_t(x ^ y)});
+            c.MoveTo(x, y), c.LineTo(x + 1, y);
+        }
+    std::vector<uint32_t> plain(c.Pixels(), c.Pixels() + Canvas::Width * Canvas::Height);
+    const struct {
+        int32_t x, y;
+        const char* text;
+        Rgb colour;
+    } cases[] = {{341, 0, "Gold 2000", {255, 255, 0}},       {341, 20, "Footman", {128, 128, 128}},
+                 {341, 69, "Complete 67", {0, 255, 0}},      {341, 200, "Width 2*2", {0, 255, 0}},
+                 {-7, -9, "Damage 2-4", {255, 0, 255}},      {500, 330, "V - Vycvicit", {1, 2, 3}},
+                 {3, 100, " !\"#$%&'()*+,-./0123456789:;<=>?@", {200, 100, 50}},
+                 {3, 140, "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`", {10, 250, 90}},
+                 {3, 180, "abcdefghijklmnopqrstuvwxyz{|}~", {255, 255, 255}},
+                 {INT32_MAX, INT32_MAX, "A", {255, 255, 255}}, {INT32_MIN, INT32_MIN, "A", {255, 255, 255}}};
+    c.SetFont(GameFontName, GameFontPoints);
+    for (const auto& t : cases) {
+        c.SetFontColor(t.colour);
+        c.TextOut(t.x, t.y, t.text);
+        PlainDrawText(*f, plain, t.x, t.y, t.text, t.colour);
+    }
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), c.Pixels()));
+}

@@ -688,7 +688,9 @@ TEST(Headless, TheSameScriptGivesTheSameBytesEveryTime) {
 // Run twice: with the fonts of the machine, and with a font configuration
 // that knows no font at all, where one line on stderr says so and the game
 // goes on without text.
-TEST(Headless, FrameWritesThePictureAndGoesOnWithoutAFont) {
+// The glyphs are built into the program: a machine without any font draws
+// the same picture, text and all, and has nothing to say about it.
+TEST(Headless, FrameWritesThePictureWithTheSameTextWithoutAnyFont) {
     Scratch scratch;
     const fs::path dir = scratch.Dir();
     WriteAll(dir / "empty.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
@@ -699,14 +701,7 @@ TEST(Headless, FrameWritesThePictureAndGoesOnWithoutAFont) {
         if (!fonts) launch.env = {{"FONTCONFIG_FILE", (dir / "empty.conf").string()}, {"XDG_CACHE_HOME", dir.string()}};
         const Outcome o = RunHeadless(dir, launch);
         ASSERT_EQ(o.status, 0) << o.err;
-        const std::string line =
-            "korvane: no usable font found for \"Times New Roman\" 15 pt; the game goes on without text\n";
-        const size_t at = o.err.find(line);
-        if (fonts) EXPECT_EQ(at, std::string::npos) << o.err;
-        else {
-            EXPECT_NE(at, std::string::npos) << o.err;
-            EXPECT_EQ(o.err.find("korvane:", at + 1), std::string::npos) << "said once, over two ticks";
-        }
+        EXPECT_EQ(o.err, "");
         const std::string bytes = ReadAll(dir / png);
         ASSERT_GT(bytes.size(), 33u);
         EXPECT_EQ(bytes.substr(1, 3), "PNG");
@@ -715,7 +710,7 @@ TEST(Headless, FrameWritesThePictureAndGoesOnWithoutAFont) {
         EXPECT_EQ(int(bytes[24]), 8);  // 8 bits
         EXPECT_EQ(int(bytes[25]), 2);  // RGB
     }
-    EXPECT_NE(ReadAll(dir / "a.png"), ReadAll(dir / "b.png"));  // the gold is drawn only with a font
+    EXPECT_EQ(ReadAll(dir / "a.png"), ReadAll(dir / "b.png"));
 }
 
 // The session paints a tick's picture only when it is asked for it, as the

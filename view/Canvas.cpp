@@ -35,15 +35,18 @@ void Canvas::Plot(int32_t x, int32_t y, Rgb c) {
     pixels_[size_t(y) * Width + size_t(x)] = Xrgb(c);
 }
 
-// Fills n words from p with one word. Where the C library's wide characters
-// are 32-bit words (glibc on every machine the game builds for), its wmemset
-// is the widest store the processor has; elsewhere a plain loop.
+// Fills n words from p with one word. Where glibc's wide characters are
+// 32-bit words, its wmemset is the widest store the processor has; elsewhere
+// (WebAssembly's C library stores one wide character at a time) a plain loop,
+// which the compiler widens itself, is twice as fast.
 static inline void FillWords(uint32_t* p, size_t n, uint32_t word) {
+#if defined(__GLIBC__)
     if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
         std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(word), n);
-    } else {
-        for (size_t i = 0; i < n; i++) p[i] = word;
+        return;
     }
+#endif
+    for (size_t i = 0; i < n; i++) p[i] = word;
 }
 
 // Fills the box x0..x1 - 1 by y0..y1 - 1 of the surface's pixels (rows of
@@ -159,36 +162,8 @@ void Canvas::SetFontColor(Rgb c) { fontColor_ = c; }
 void Canvas::TextOut(int32_t x, int32_t y, std::string_view text) {
     if (textSink_) textSink_->Text(x, y, text, fontColor_);
     if (!fontSet_) SetFont(GameFontName, GameFontPoints);
-    if (!font_) return;
-    const Font& f = *font_;
-    const int64_t baseline = int64_t(y) + f.Ascent;
-    int64_t penX = x;
-    const Rgb c = fontColor_;
-    for (unsigned char ch : text) {
-        const Glyph* g = f.Find(ch);
-        if (!g) continue;
-        const uint8_t* cov = f.Coverage.data() + g->Offset;
-        // The glyph's rows and columns that fall inside the clip.
-        const int64_t top = baseline - g->Top, left = penX + g->Left;
-        const int64_t r0 = std::max<int64_t>(0, clip_[1] - top), r1 = std::min<int64_t>(g->Rows, clip_[3] - top);
-        const int64_t c0 = std::max<int64_t>(0, clip_[0] - left), c1 = std::min<int64_t>(g->Width, clip_[2] - left);
-        for (int64_t r = r0; r < r1 && c0 < c1; r++) {
-            const uint8_t* a = cov + r * g->Width + c0;
-            uint32_t* p = &pixels_[size_t(top + r) * Width + size_t(left + c0)];
-            for (int64_t col = c0; col < c1; col++, a++, p++) {
-                const uint32_t k = *a;
-                if (k == 0) continue;
-                if (k == 255) {  // what the blend below gives at full coverage
-                    *p = Xrgb(c);
-                    continue;
-                }
-                const uint32_t r8 = *p >> 16 & 0xff, g8 = *p >> 8 & 0xff, b8 = *p & 0xff;
-                *p = ((c.R * k + r8 * (255 - k) + 127) / 255) << 16 | ((c.G * k + g8 * (255 - k) + 127) / 255) << 8 |
-                     ((c.B * k + b8 * (255 - k) + 127) / 255);
-            }
-        }
-        penX += g->Advance;
-    }
+    // Only inside the clip.
+    if (font_) DrawText(*font_, pixels_.data(), Width, clip_, x, y, text, Xrgb(fontColor_));
 }
 
 Rect Canvas::TextBox(int32_t x, int32_t y, std::string_view text) {

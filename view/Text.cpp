@@ -1,98 +1,113 @@
 #include "view/Text.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
+#include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 
-namespace {
-
-// The file fontconfig chooses for a family in the regular style; where the
-// family itself is missing this is its closest substitute (for "Times New
-// Roman", the metric-compatible Liberation Serif).
-bool MatchFontFile(const std::string& family, int32_t pixels, std::string& file, int& index) {
-    if (!FcInit()) return false;
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return false;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixels);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return false;
-    FcChar8* path = nullptr;
-    bool found = result == FcResultMatch && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path;
-    if (found) {
-        file = reinterpret_cast<const char*>(path);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-    }
-    FcPatternDestroy(match);
-    return found;
-}
-
-// Rasterises every printable ASCII glyph, antialiased and hinted, with whole
-// pixel advances. FreeType is needed only here: the face is closed again.
-bool Rasterise(Font& font, int index) {
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library)) return false;
-    FT_Face face = nullptr;
-    bool ok = !FT_New_Face(library, font.File.c_str(), index, &face) &&
-              !FT_Set_Pixel_Sizes(face, 0, FT_UInt(font.PixelHeight));
-    if (ok) {
-        // The top of a line lies the font's ascent above its baseline: the
-        // sized face's ascender, which FreeType rounds up to whole pixels. So
-        // a text placed at y has its baseline at y + Ascent, and its capitals
-        // and descenders lie inside the rows below y, as on the panel.
-        font.Ascent = int32_t((face->size->metrics.ascender + 63) >> 6);
-        for (int c = Font::FirstChar; c <= Font::LastChar; c++) {
-            Glyph& g = font.Glyphs[c - Font::FirstChar];
-            if (FT_Load_Char(face, FT_ULong(c), FT_LOAD_DEFAULT | FT_LOAD_RENDER)) continue;
-            const FT_GlyphSlot slot = face->glyph;
-            const FT_Bitmap& bm = slot->bitmap;
-            g.Advance = int32_t((slot->advance.x + 32) >> 6);
-            if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) continue;  // spaces and odd faces: advance only
-            g.Left = slot->bitmap_left;
-            g.Top = slot->bitmap_top;
-            g.Width = int32_t(bm.width);
-            g.Rows = int32_t(bm.rows);
-            g.Offset = uint32_t(font.Coverage.size());
-            for (int32_t r = 0; r < g.Rows; r++) {
-                const unsigned char* row = bm.buffer + r * bm.pitch;
-                font.Coverage.insert(font.Coverage.end(), row, row + g.Width);
-            }
+std::unique_ptr<Font> FontFromTable(const GlyphTable& table, std::string_view name, int32_t points) {
+    auto font = std::make_unique<Font>();
+    font->Name = name;
+    font->Points = points;
+    font->File = table.Source;
+    font->PixelHeight = table.PixelHeight;
+    font->Ascent = table.Ascent;
+    font->Coverage.assign(table.Coverage, table.Coverage + table.CoverageSize);
+    for (int c = Font::FirstChar; c <= Font::LastChar; c++) {
+        Glyph& g = font->Glyphs[c - Font::FirstChar];
+        g = table.Glyphs[c - Font::FirstChar];
+        g.Ink = uint32_t(font->Ink.size());
+        for (int32_t r = 0; r < g.Rows; r++) {
+            const uint8_t* row = font->Coverage.data() + g.Offset + size_t(r) * size_t(g.Width);
+            int32_t first = 0, end = g.Width;
+            while (first < end && row[first] == 0) first++;
+            while (end > first && row[end - 1] == 0) end--;
+            font->Ink.push_back(uint8_t(first));
+            font->Ink.push_back(uint8_t(end));
         }
     }
-    if (face) FT_Done_Face(face);
-    FT_Done_FreeType(library);
-    return ok;
+    return font;
 }
-
-}  // namespace
 
 const Font* FontCache::Find(std::string_view name, int32_t points) {
     for (const Entry& e : fonts_)
         if (e.Points == points && e.Name == name) return e.Loaded.get();
 
-    auto font = std::make_unique<Font>();
-    font->Name = name;
-    font->Points = points;
-    font->PixelHeight = PointsToPixels(points);
-    int index = 0;
-    bool ok = font->PixelHeight > 0 && MatchFontFile(font->Name, font->PixelHeight, font->File, index) &&
-              Rasterise(*font, index);
-    if (!ok) {
+    std::unique_ptr<Font> font;
+    for (const GlyphTable& table : GameGlyphs)
+        if (name == GameFontName && points == table.Points) font = FontFromTable(table, name, points);
+    if (!font) {
         if (!complained_)
-            std::fprintf(stderr, "korvane: no usable font found for \"%s\" %d pt; the game goes on without text\n",
-                         font->Name.c_str(), int(points));
+            std::fprintf(stderr, "korvane: no glyphs of \"%.*s\" %d pt; the game goes on without that text\n",
+                         int(name.size()), name.data(), int(points));
         complained_ = true;
-        font.reset();
     }
     fonts_.push_back(Entry{std::string(name), points, std::move(font)});
     return fonts_.back().Loaded.get();
+}
+
+namespace {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a pixel 0x00RRGGBB lies in memory as B, G, R, 0");
+
+// Two pixels as their eight bytes in memory (B, G, R, 0 each), and the same
+// widened to 16-bit lanes, where the blend's products of two bytes fit.
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint16_t Lanes8 __attribute__((vector_size(16)));
+typedef uint32_t Words2 __attribute__((vector_size(8)));
+
+// (c k + p (255 - k) + 127) / 255 in every lane at once. A lane's sum x stays
+// below 65535, where (x + 1 + x / 256) / 256 is x / 255 exactly. A coverage
+// of 0 gives p and one of 255 gives c, so no pixel needs a test.
+inline Lanes8 Blend(Lanes8 c, Lanes8 k, Lanes8 p) {
+    const Lanes8 x = c * k + p * (255 - k) + 127;
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// The pixels p[0], p[1] under the coverages k0, k1.
+inline void BlendTwo(uint32_t* p, uint32_t k0, uint32_t k1, Lanes8 colour) {
+    Bytes8 below, cover;
+    std::memcpy(&below, p, 8);
+    Words2 k = {k0, k1};
+    k |= k << 8;
+    k |= k << 16;  // each coverage in every byte of its pixel
+    std::memcpy(&cover, &k, 8);
+    const Bytes8 out = __builtin_convertvector(
+        Blend(colour, __builtin_convertvector(cover, Lanes8), __builtin_convertvector(below, Lanes8)), Bytes8);
+    std::memcpy(p, &out, 8);
+}
+
+// One pixel as the lanes blend it.
+inline void BlendOne(uint32_t* p, uint32_t k, Lanes8 colour) {
+    uint32_t two[2] = {*p, 0};
+    BlendTwo(two, k, 0, colour);
+    *p = two[0];
+}
+
+}  // namespace
+
+void DrawText(const Font& f, uint32_t* pixels, int32_t width, const int32_t clip[4], int32_t x, int32_t y,
+              std::string_view text, uint32_t colour) {
+    const int64_t baseline = int64_t(y) + f.Ascent;
+    int64_t penX = x;
+    Lanes8 lanes;
+    for (int i = 0; i < 8; i++) lanes[i] = uint16_t(colour >> (8 * (i % 4)) & 0xff);
+    for (unsigned char ch : text) {
+        const Glyph* g = f.Find(ch);
+        if (!g) continue;
+        const uint8_t* cov = f.Coverage.data() + g->Offset;
+        const uint8_t* ink = f.Ink.data() + g->Ink;
+        // The glyph's rows and columns that fall inside the clip.
+        const int64_t top = baseline - g->Top, left = penX + g->Left;
+        const int64_t r0 = std::max<int64_t>(0, clip[1] - top), r1 = std::min<int64_t>(g->Rows, clip[3] - top);
+        const int64_t c0 = std::max<int64_t>(0, clip[0] - left), c1 = std::min<int64_t>(g->Width, clip[2] - left);
+        for (int64_t r = r0; r < r1 && c0 < c1; r++) {
+            const int64_t from = std::max<int64_t>(c0, ink[2 * r]), to = std::min<int64_t>(c1, ink[2 * r + 1]);
+            const uint8_t* a = cov + r * g->Width + from;
+            uint32_t* p = pixels + size_t(top + r) * size_t(width) + size_t(left + from);
+            int64_t i = 0;
+            for (; i + 2 <= to - from; i += 2) BlendTwo(p + i, a[i], a[i + 1], lanes);
+            for (; i < to - from; i++) BlendOne(p + i, a[i], lanes);
+        }
+        penX += g->Advance;
+    }
 }

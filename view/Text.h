@@ -1,19 +1,25 @@
-// Text in a named font: the font file is found through fontconfig, and its
-// glyphs are rasterised by FreeType once, at the font's first use, and kept
-// as long as the cache that loaded it. Drawing a text afterwards allocates
-// nothing.
+// Text in the game's font. Its glyphs are built into the program as a table
+// (view/GlyphTable.cpp) that FreeType rasterised once from the font
+// fontconfig offers for "Times New Roman" (tools/glyphs writes it, and a test
+// holds it to what FreeType draws), so every build, the page in a browser
+// among them, draws the very same pixels and needs no font at run time.
+// Drawing a text allocates nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The game's one font: the panel's, and the one a text comes in before any
-// SetFont.
+// SetFont; and every size the program draws it in, each a glyph table of
+// its own: the panel's 15 points and the replay box's 10.
 constexpr std::string_view GameFontName = "Times New Roman";
 constexpr int32_t GameFontPoints = 15;
+constexpr int32_t GameFontSizes[] = {GameFontPoints, 10};
 
 // One rasterised glyph: an 8-bit coverage bitmap placed relative to the pen
 // on the baseline (Left to the right, Top upwards), then the pen's advance.
@@ -22,18 +28,34 @@ struct Glyph {
     int32_t Width = 0, Rows = 0;
     int32_t Advance = 0;
     uint32_t Offset = 0;  // of the first coverage byte in Font::Coverage
+    uint32_t Ink = 0;     // of the glyph's first row in Font::Ink
 };
+
+// The glyphs of one size as the program is built with them.
+struct GlyphTable {
+    int32_t Points;
+    int32_t PixelHeight;
+    int32_t Ascent;
+    Glyph Glyphs[126 - 32 + 1];
+    const uint8_t* Coverage;
+    size_t CoverageSize;
+    const char* Source;  // the font FreeType rasterised, family and style
+};
+extern const GlyphTable GameGlyphs[std::size(GameFontSizes)];
 
 struct Font {
     static constexpr int FirstChar = 32, LastChar = 126;  // printable ASCII
 
     std::string Name;     // as asked for, e.g. "Times New Roman"
     int32_t Points = 0;
-    std::string File;     // what fontconfig gave for it
+    std::string File;     // the font the glyphs were rasterised from
     int32_t PixelHeight = 0;  // the character height, points at 96 dpi
     int32_t Ascent = 0;   // pixels from the top of a line down to its baseline
     Glyph Glyphs[LastChar - FirstChar + 1];
     std::vector<uint8_t> Coverage;
+    // For each row of each glyph, the columns from its first inked pixel to
+    // just past its last (two bytes), so drawing skips the empty margins.
+    std::vector<uint8_t> Ink;
 
     // The glyph of a byte; null for those outside printable ASCII, which the
     // game never draws.
@@ -46,7 +68,7 @@ struct Font {
 constexpr int32_t PointsToPixels(int32_t points) { return (points * 96 + 36) / 72; }
 
 // The fonts of a window, or of all the windows of a process that share one
-// cache: each font is loaded at its first request and kept, at the same
+// cache: each font is made at its first request and kept, at the same
 // address, as long as the cache.
 class FontCache {
 public:
@@ -54,9 +76,11 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // The font of that name and size. Null where fontconfig and FreeType give
-    // no usable font; the first such failure of this cache prints one line on
-    // stderr, and the game goes on without text.
+    // The font of that name and size: the game's font from its table of
+    // that size. Null for any other, which the game has no glyphs of; the
+    // first such request
+    // of this cache prints one line on stderr, and the game goes on without
+    // that text.
     const Font* Find(std::string_view name, int32_t points);
 
 private:
@@ -68,3 +92,14 @@ private:
     std::vector<Entry> fonts_;  // every font asked for, loaded or not
     bool complained_ = false;
 };
+
+// The font of a glyph table, with the margins of its rows found.
+std::unique_ptr<Font> FontFromTable(const GlyphTable& table, std::string_view name, int32_t points);
+
+// Draws a text with the top-left of its line at (x, y) on rows of `width`
+// words 0x00RRGGBB, inside the clip (left, top, right, bottom; right and
+// bottom excluded, all on the pixels): each glyph's coverage k blends the
+// colour c over the pixel p below, channel by channel, as (c k + p (255 - k)
+// + 127) / 255, so pixels that no glyph touches keep their colour.
+void DrawText(const Font& font, uint32_t* pixels, int32_t width, const int32_t clip[4], int32_t x, int32_t y,
+              std::string_view text, uint32_t colour);

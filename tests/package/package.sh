@@ -41,8 +41,8 @@ Architecture $(dpkg --print-architecture)
 EOF
 depends=$(field Depends)
 # The libraries with the lowest versions dpkg-shlibdeps found the binaries
-# need, and the font the panel's text is drawn in.
-for dep in 'fonts-liberation' 'libc6 (>= ' 'libsdl2-2.0-0 (>= ' 'libfreetype6 (>= ' 'libpng16-16 (>= '; do
+# need, and the font the panel's glyphs were rasterised from (its licence).
+for dep in 'fonts-liberation' 'libc6 (>= ' 'libsdl2-2.0-0 (>= ' 'libpng16-16 (>= '; do
     case ", $depends" in *", $dep"*) ;; *) fail "Depends lacks '$dep': $depends" ;; esac
 done
 top=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' "$root/data/changelog")

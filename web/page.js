@@ -1,0 +1,299 @@
+// The page's host: the browser's clock, mouse and keys turned into the
+// game's calls, and its picture put on the canvas. Everything the game does
+// is in the WebAssembly module (korvane.js, korvane.wasm); this file only
+// drives it, as the window's main loop does on the desktop.
+'use strict';
+
+(async function () {
+    const Width = 530, Height = 340;
+    const params = new URLSearchParams(location.search);
+    const canvas = document.getElementById('game');
+    const context = canvas.getContext('2d', { alpha: false });
+    const note = document.getElementById('note');
+    const status = document.getElementById('status');
+
+    const M = await Korvane();
+    const encoder = new TextEncoder(), decoder = new TextDecoder();
+    const text = (pointer, length) => decoder.decode(M.HEAPU8.subarray(pointer, pointer + length));
+
+    // ------------------------------------------------------------ the session
+
+    const messages = [];  // what the game said: hashes that parted, the end of a replay
+    function takeMessages() {
+        const length = M._korvane_messages_length();
+        if (length === 0) return;
+        for (const line of text(M._korvane_messages(), length).split('\n')) {
+            if (line === '') continue;
+            messages.push(line);
+            status.textContent = line.replace(/^korvane: /, '');
+        }
+        M._korvane_messages_clear();
+    }
+
+    // A new game from its opening, watching the script given first (null:
+    // none). Returns the script's first bad line, or ''.
+    function newGame(script) {
+        const error = '';
+        if (script === null) {
+            M._korvane_new(0, 0);
+        } else {
+            const bytes = encoder.encode(script);
+            const at = M._malloc(bytes.length + 1);
+            M.HEAPU8.set(bytes, at);
+            const length = M._korvane_new(at, bytes.length);
+            M._free(at);
+            if (length > 0) return text(M._korvane_error(), length);  // the game as it was
+        }
+        messages.length = 0;
+        takeMessages();
+        present();
+        return error;
+    }
+
+    // ------------------------------------------------------------ the picture
+
+    // Only the parts of the picture that changed since it was last put.
+    // While a replay plays, its box is over the picture, with its keys for
+    // the first moments.
+    let image = null, keysUntil = 0;
+    function present() {
+        const at = M._korvane_picture(performance.now() < keysUntil ? 1 : 0);
+        if (!image || image.data.buffer !== M.HEAPU8.buffer || image.at !== at) {
+            image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, Width * Height * 4), Width, Height);
+            image.at = at;
+        }
+        const changes = M._korvane_changes() >> 2, count = M.HEAP32[changes];
+        for (let i = 0; i < count; i++) {
+            const c = changes + 1 + 4 * i;
+            context.putImageData(image, 0, 0, M.HEAP32[c], M.HEAP32[c + 1], M.HEAP32[c + 2], M.HEAP32[c + 3]);
+        }
+    }
+    // A canvas whose memory the browser took back shows nothing until all of
+    // the picture is put again.
+    canvas.addEventListener('contextrestored', () => {
+        M._korvane_forget_picture();
+        present();
+    });
+
+    // A whole number of the screen's pixels for each of the game's, whatever
+    // the device's pixel ratio: ?scale=N asks for N CSS pixels a pixel, else
+    // the largest that fits the window.
+    let cssPerPixel = 1;
+    function fit() {
+        const ratio = window.devicePixelRatio || 1;
+        let scale = parseInt(params.get('scale'), 10);
+        if (!(scale >= 1 && scale <= 16)) {
+            const below = document.getElementById('bar').offsetHeight + document.getElementById('help').offsetHeight + 40;
+            scale = Math.max(1, Math.floor(Math.min((innerWidth - 16) / Width, (innerHeight - below) / Height)));
+        }
+        const device = Math.max(1, Math.round(scale * ratio));
+        cssPerPixel = device / ratio;
+        canvas.style.width = (Width * cssPerPixel) + 'px';
+        canvas.style.height = (Height * cssPerPixel) + 'px';
+    }
+    fit();
+    addEventListener('resize', fit);
+
+    // ------------------------------------------------------------ the clock
+
+    // The ticks fall due every 50 ms (a replay's period at its speed) on
+    // deadlines counted from the start; those that fell due during a stall
+    // are merged into one, and the next comes on the same rhythm, as on the
+    // desktop. While the page is hidden the browser slows its timers to a
+    // crawl: the game waits instead, with a note, and goes on from where it
+    // was when the page shows again.
+    let next = 0, last = 0, timer = 0, ticking = false, firstShown = false;
+
+    // How long the last ticks took, in milliseconds: the game's tick, its
+    // painting and putting the picture on the canvas.
+    const tickTimes = [];
+    function tick() {
+        const begun = performance.now();
+        M._korvane_tick();
+        present();
+        tickTimes.push(performance.now() - begun);
+        if (tickTimes.length > 1200) tickTimes.shift();
+        M._korvane_shown();
+        takeMessages();
+        if (!firstShown) {
+            firstShown = true;
+            performance.mark('korvane-first-picture');
+        }
+    }
+
+    function loop() {
+        let now = performance.now();
+        if (now >= next) {
+            tick();
+            last = next;
+            next += M._korvane_period();
+            now = performance.now();
+            while (next <= now) next += M._korvane_period();
+        }
+        timer = setTimeout(loop, Math.max(0, next - performance.now()));
+    }
+    function run() {
+        if (document.hidden) {
+            note.textContent = 'Paused while the page is hidden';
+            note.hidden = false;
+        }
+        if (ticking || document.hidden) return;
+        ticking = true;
+        last = performance.now();
+        next = last + M._korvane_period();
+        timer = setTimeout(loop, next - last);
+    }
+    function pause() {
+        ticking = false;
+        clearTimeout(timer);
+    }
+    document.addEventListener('visibilitychange', () => {
+        if (document.hidden) {
+            pause();
+            note.textContent = 'Paused while the page is hidden';
+            note.hidden = false;
+        } else {
+            note.hidden = true;
+            run();
+        }
+    });
+    // A replay's keys or bar moved its position or changed its speed: the
+    // picture shows it at once, and the next timer event comes one period of
+    // the new speed after the last.
+    function afterInput() {
+        if (!M._korvane_changed()) return;
+        present();
+        takeMessages();
+        next = Math.max(last + M._korvane_period(), performance.now());
+        if (ticking) {
+            clearTimeout(timer);
+            timer = setTimeout(loop, Math.max(0, next - performance.now()));
+        }
+    }
+
+    // ------------------------------------------------------------ the mouse and the keys
+
+    // As the window has them (the game decides what counts: a press on the
+    // picture, then the pointer wherever it goes until the last button held
+    // comes up); every button counts.
+    function toPicture(e) {
+        const box = canvas.getBoundingClientRect();
+        return [Math.floor((e.clientX - box.left) / cssPerPixel), Math.floor((e.clientY - box.top) / cssPerPixel)];
+    }
+    addEventListener('mousedown', (e) => {
+        if (e.target === canvas) e.preventDefault();  // no text selected, no scrolling by the middle button
+        M._korvane_down(...toPicture(e));
+        afterInput();
+    });
+    addEventListener('mousemove', (e) => {
+        M._korvane_move(...toPicture(e), e.buttons);
+        afterInput();
+    });
+    addEventListener('mouseup', (e) => {
+        M._korvane_up(...toPicture(e));
+        afterInput();
+    });
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+    // The characters as typed: the game's keys are plain lower-case letters
+    // and it ignores every other character. While a replay plays, space,
+    // '.', ',', ']' and '[' are its own, and so are the keys below.
+    const replayKeys = { ArrowLeft: 1, ArrowRight: 2, Home: 3, End: 4, Enter: 5 };
+    addEventListener('keydown', (e) => {
+        if (e.ctrlKey || e.metaKey || e.altKey) return;
+        if (e.key in replayKeys) {
+            if (!M._korvane_replaying()) return;
+            e.preventDefault();
+            M._korvane_replay_key(replayKeys[e.key]);
+        } else if (e.key.length === 1 && e.key.charCodeAt(0) < 0x80) {
+            if (e.key === ' ' && M._korvane_replaying()) e.preventDefault();  // pauses, not scrolls
+            M._korvane_key(e.key.charCodeAt(0));
+        }
+        afterInput();
+    });
+
+    // ------------------------------------------------------------ replays
+
+    // A recording with a bad line is refused whole, and the game goes on.
+    let started = false;
+    function watch(script, name) {
+        const error = newGame(script);
+        if (error) {
+            status.textContent = name + ': ' + error;
+            if (!started) newGame(null);
+            started = true;
+            run();
+            return false;
+        }
+        started = true;
+        if (M._korvane_replaying()) {
+            status.textContent = 'Watching ' + name + ': space pauses and resumes, . and , step a tick while paused, ' +
+                '] and [ play faster and slower, Left and Right go 5 s back and on, Home and End go to the start ' +
+                'and the end, a click or drag on the bar goes there, Return takes the game over';
+            keysUntil = performance.now() + 6000;
+            present();
+        }
+        run();
+        return true;
+    }
+    document.getElementById('file').addEventListener('change', async (e) => {
+        const file = e.target.files[0];
+        if (file) watch(await file.text(), file.name);
+        e.target.value = '';
+    });
+    addEventListener('dragover', (e) => {
+        e.preventDefault();
+        document.body.classList.add('dropping');
+    });
+    addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+    addEventListener('drop', async (e) => {
+        e.preventDefault();
+        document.body.classList.remove('dropping');
+        const file = e.dataTransfer.files[0];
+        if (file) watch(await file.text(), file.name);
+    });
+
+    function recording() {
+        const length = M._korvane_recording_length();  // makes the text that the pointer then shows
+        return text(M._korvane_recording(), length);
+    }
+    document.getElementById('download').addEventListener('click', () => {
+        const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([recording()], { type: 'text/plain' }));
+        link.download = 'korvane-' + stamp + '.txt';
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    });
+
+    const replay = params.get('replay');
+    if (replay) {
+        try {
+            const answer = await fetch(replay);
+            if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
+            watch(await answer.text(), replay);
+        } catch (error) {
+            status.textContent = replay + ': ' + error.message;
+            newGame(null);
+            started = true;
+            run();
+        }
+    } else {
+        newGame(null);
+        started = true;
+        run();
+    }
+    // For the console, once the game is made: its state as the runner tells it.
+    window.korvane = {
+        hash: () => text(M._korvane_hash(), 16),
+        ticks: () => Number(M._korvane_ticks()),
+        replaying: () => M._korvane_replaying() !== 0,
+        recording,
+        messages,
+        tickTimes,
+        // The picture on the canvas, RGBA.
+        picture: () => context.getImageData(0, 0, Width, Height).data,
+    };
+
+    performance.mark('korvane-ready');
+})();

@@ -1,0 +1,74 @@
+// The page's figures, measured side by side in one run (scripts/measure-web.sh):
+//   node web/tests/measure.mjs [SCREENSHOT.png]
+// - the tick in the window's rhythm, a tick every 50 ms: natively (the
+//   benchmark's Rhythm cases: simulated and painted) and in the page in
+//   chromium (simulated, painted and put on the canvas, as page.js times
+//   each tick) playing the same ticks of the game without input;
+// - ticks one after the other: the native whole-game runner and the same
+//   program compiled to WebAssembly under node;
+// - the time from navigation to the first picture, loaded warm;
+// - the site's files and their size compressed with gzip -9.
+import { execFileSync } from 'node:child_process';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import { openPage, root, site, start } from './harness.mjs';
+
+const screenshot = process.argv[2];
+const median = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const wall = (argv) => { const t = process.hrtime.bigint(); execFileSync(argv[0], argv.slice(1)); return Number(process.hrtime.bigint() - t) / 1e6; };
+
+// The window's rhythm natively: ticks of the opening (1 - 100) and of the
+// first fight (265 - 420), each after a sleep of 50 ms, simulated and
+// painted (the benchmark's Rhythm cases), in microseconds.
+const rhythm = JSON.parse(execFileSync(join(root, 'build/bench/korvane_bench'),
+    ['--benchmark_filter=Rhythm/.*/Sleep50ms', '--benchmark_format=json'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }))
+    .benchmarks.map((b) => b.real_time);
+
+// Per tick, less the start of the program: 3 runs each, medians.
+const ticks = 20000;
+const nativeGame = join(root, 'build/bench/korvane-bench-game'), wasmGame = join(root, 'build/web/korvane-bench-game.js');
+const per = (argv) => {
+    const whole = [], empty = [];
+    for (let i = 0; i < 3; i++) whole.push(wall([...argv, 'painted', String(ticks)])), empty.push(wall([...argv, 'painted', '0']));
+    return (median(whole) - median(empty)) / ticks;
+};
+const native = per([nativeGame]), wasm = per(['node', wasmGame]);
+
+const env = await start();
+// The page playing the game without input (nothing touched), in real time: the same ticks.
+const { page } = await openPage(env, '');
+await page.waitForFunction(() => korvane.ticks() >= 420, { timeout: 60000, polling: 500 });
+const all = await page.evaluate(() => korvane.tickTimes.slice());
+await page.close();
+const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
+const opening = mean(all.slice(0, 100)) * 1000, fight = mean(all.slice(264, 420)) * 1000;
+
+// Navigation to the first picture, the page loaded once before (warm).
+const first = [], ready = [];
+const warm = await env.browser.newPage();
+for (let i = 0; i < 6; i++) {
+    await warm.goto(env.pageUrl(''));
+    await warm.waitForFunction(() => performance.getEntriesByName('korvane-first-picture').length > 0);
+    const marks = await warm.evaluate(() => ['korvane-ready', 'korvane-first-picture'].map((n) => performance.getEntriesByName(n)[0].startTime));
+    if (i > 0) ready.push(marks[0]), first.push(marks[1]);
+}
+await warm.close();
+
+if (screenshot) {
+    const { page: shot } = await openPage(env, '?scale=2', { width: 1200, height: 860 });
+    await shot.waitForFunction(() => korvane.ticks() >= 40);
+    writeFileSync(screenshot, await shot.screenshot());
+    await shot.close();
+}
+await env.close();
+
+const sizes = readdirSync(site).map((f) => { const b = readFileSync(join(site, f)); return [f, b.length, gzipSync(b, { level: 9 }).length]; });
+console.log('A tick every 50 ms (mean of a tick, us): native simulated and painted; the page simulated, painted and put on the canvas');
+console.log(`  opening 1-100:   native ${rhythm[0].toFixed(0)}  page ${opening.toFixed(0)}  (${(opening / rhythm[0]).toFixed(2)}x)`);
+console.log(`  fight 265-420:   native ${rhythm[1].toFixed(0)}  page ${fight.toFixed(0)}  (${(fight / rhythm[1]).toFixed(2)}x)`);
+console.log(`Ticks one after the other, simulated and painted: native ${(native * 1000).toFixed(0)} us, WebAssembly under node ${(wasm * 1000).toFixed(0)} us (${(wasm / native).toFixed(2)}x)`);
+console.log(`navigation to the game ready (black picture): median ${median(ready).toFixed(0)} ms; to the first tick's picture: ${median(first).toFixed(0)} ms (warm, 5 loads)`);
+for (const [f, n, gz] of sizes) console.log(`  ${f.padEnd(18)} ${String(n).padStart(8)} bytes  ${String(gz).padStart(7)} gzipped`);
+console.log(`  ${'the site'.padEnd(18)} ${String(sizes.reduce((a, s) => a + s[1], 0)).padStart(8)} bytes  ${String(sizes.reduce((a, s) => a + s[2], 0)).padStart(7)} gzipped`);
