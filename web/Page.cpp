@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -59,10 +60,11 @@ extern "C" {
 // the length of the message (korvane_error) that says which line of the
 // script is bad, and the game is then left as it was.
 EMSCRIPTEN_KEEPALIVE int32_t korvane_new(const char* text, int32_t length) {
-    std::vector<ReplayStep> replay;
+    // No script: a live game from its opening, with no replay to be over.
+    std::optional<std::vector<ReplayStep>> replay;
     if (text) {
         std::istringstream in(std::string(text, size_t(length)));
-        error = LoadReplay(in, replay);
+        error = LoadReplay(in, replay.emplace());
         if (!error.empty()) return int32_t(error.size());
     }
     page = std::make_unique<Page>();

@@ -38,6 +38,9 @@ test('the page loads without a console error, titled with the caption, and at ?s
         differences.push(`tick ${ticks}: ` + firstDifference(rgba, picture.width, nativeFrame(`tick ${ticks}`).rgb, 2));
     assert.ok(differences.some((d) => d.endsWith(': null')), differences.join('; '));
     assert.deepEqual(errors, []);
+    // A plain game is live from its start: no replay to be over.
+    assert.deepEqual(await page.evaluate(() => korvane.messages), []);
+    assert.doesNotMatch(await page.$eval('#status', (e) => e.textContent), /replay/);
     await page.close();
 });
 
