@@ -194,3 +194,18 @@ void PaintAssistOverlay(Canvas& surface, const World& w, const OrderMark* mark, 
     if (mark) PaintMark(surface, w, *mark);
     if (end && end->Won != Winner::None) PaintEnd(surface, *end);
 }
+
+// The move mark lies inside its cell; the attack mark's outer ring two
+// pixels outside the unit's footprint, its far sides included.
+int32_t AssistOverlayParts(const World& w, const OrderMark* mark, const GameEnd* end, Rect parts[2]) {
+    int32_t n = 0;
+    const int32_t cell = w.CellSize;
+    if (mark && mark->Command == CommandMove)
+        parts[n++] = Rect{mark->CellX, mark->CellY, mark->CellX + cell, mark->CellY + cell};
+    if (mark && mark->Command == CommandAttack && mark->Slot >= 0 && mark->Slot < NoTarget && w.InUse[mark->Slot]) {
+        const int32_t s = mark->Slot, x = w.DrawX[s], y = w.DrawY[s];
+        parts[n++] = Rect{x - 2, y - 2, x + w.CellsWide[s] * cell + 3, y + w.CellsHigh[s] * cell + 3};
+    }
+    if (end && end->Won != Winner::None) parts[n++] = Rect{EndBox::Left, EndBox::Top, EndBox::Right, EndBox::Bottom};
+    return n;
+}

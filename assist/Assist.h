@@ -156,3 +156,8 @@ struct EndBox {
 // shows only where the fog leaves its unit to be seen; a move mark marks the
 // cell clicked, under the fog too.
 void PaintAssistOverlay(Canvas& surface, const World& w, const OrderMark* mark, const GameEnd* end);
+// The parts of the picture that PaintAssistOverlay may paint over with the
+// same arguments, at most two (the mark's, the end box), into `parts`; how
+// many. A host that sends only the parts of the picture that changed sends
+// these too, and once more after they have gone.
+int32_t AssistOverlayParts(const World& w, const OrderMark* mark, const GameEnd* end, Rect parts[2]);

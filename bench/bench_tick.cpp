@@ -9,8 +9,9 @@
 // Each iteration restores the starting state untimed and times only the
 // ticks; the reported time is per tick.
 //
-// Also, in the window's rhythm: consecutive ticks of the opening (1 - 100)
-// and of the first fight (265 - 420) with a sleep of 50 ms before each, as
+// Also, in the window's rhythm: consecutive ticks of the opening (1 - 100),
+// of the first fight (265 - 420) and of the quiet after the battle (2001 -
+// 2100, when nothing moves any more) with a sleep of 50 ms before each, as
 // the window has them, so that what cold caches cost is in the figure; the
 // same ticks without the sleeps beside them. And the painting of the
 // opening's picture against a memset of the 530 x 340 x 4 bytes of the
@@ -280,7 +281,7 @@ void RegisterAll() {
     benchmark::RegisterBenchmark("RestoreState", BM_Restore)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("PaintAgainstMemset/Opening", BM_PaintAgainstMemset)
         ->UseManualTime()->MinTime(0.01)->Unit(benchmark::kMicrosecond);
-    // One pass each: 100 and 156 ticks, five and eight seconds with the sleeps.
+    // One pass each: 100, 156 and 100 ticks, five, eight and five seconds with the sleeps.
     using std::chrono::milliseconds;
     benchmark::RegisterBenchmark("Rhythm/Opening1-100/Sleep50ms", BM_Rhythm, 1, 100, milliseconds(50))
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
@@ -289,6 +290,11 @@ void RegisterAll() {
     benchmark::RegisterBenchmark("Rhythm/Fight265-420/Sleep50ms", BM_Rhythm, 265, 420, milliseconds(50))
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Rhythm/Fight265-420/NoSleep", BM_Rhythm, 265, 420, milliseconds(0))
+        ->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
+    // Quiet: the fight is over and nothing moves on the map any more.
+    benchmark::RegisterBenchmark("Rhythm/Quiet2001-2100/Sleep50ms", BM_Rhythm, 2001, 2100, milliseconds(50))
+        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Rhythm/Quiet2001-2100/NoSleep", BM_Rhythm, 2001, 2100, milliseconds(0))
         ->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
 }
 

@@ -148,7 +148,10 @@ private:
     }
     void AfterMouse() {
         AfterEvent();
+        // The drag box wherever the pointer went, drawn past the painter,
+        // which then paints the next picture whole.
         PaintDragBox(form_.world, form_.Image1);
+        form_.painter.Invalidate();
     }
     TForm1& form_;
     const ByteChoices& bytes_;

@@ -15,6 +15,7 @@
 #include "assist/Assist.h"
 #include "tests/Fixture.h"
 #include "tests/PictureFixture.h"
+#include "tests/PlainPaint.h"
 #include "view/MapView.h"
 
 namespace {
@@ -106,22 +107,24 @@ struct Box {
 }  // namespace
 
 // The assisted picture of a melee is the plain one except that every enemy
-// soldier's figure is red; every own unit's stays blue. Checked at every tick
-// of two animation cycles of the fight.
+// soldier's figure is red; every own unit's stays blue. The game's painter,
+// painting only what changed, paints it exactly as the whole frame does with
+// the red list. Checked at every tick of two animation cycles of the fight.
 TEST(RedSoldiers, AMeleeShowsTheEnemyRedAndTheOwnBlue) {
     auto s = Melee();
     TForm1& f = s->form;
     const SpriteList& blue = f.ImageList1;
-    Canvas plain(TestAssets().Fonts);
+    f.UseEnemyImages(Red());
+    Canvas plain(TestAssets().Fonts), whole(TestAssets().Fonts);
     int enemyPixels = 0, ownPixels = 0, swings = 0;
     for (int tick = 0; tick < 42; tick++) {
         s->Tick();
-        f.EnemyImageList1 = SpriteList();
-        f.PaintFrame();
-        plain = f.Image1;
-        f.EnemyImageList1 = Red();
-        f.PaintFrame();
+        const World& w = s->w;
+        PlainPaintFrame(w, plain, f.ImageList1, f.ImageList2);
+        PlainPaintFrame(w, whole, f.ImageList1, f.ImageList2, &Red());
         const Canvas& assisted = f.Image1;
+        ASSERT_TRUE(std::equal(whole.Pixels(), whole.Pixels() + Canvas::Width * Canvas::Height, assisted.Pixels()))
+            << "the painter's picture at tick " << tick;
         // Only blue turned red, nowhere else a difference.
         for (int32_t y = 0; y < Canvas::Height; y++)
             for (int32_t x = 0; x < Canvas::Width; x++) {
@@ -131,7 +134,6 @@ TEST(RedSoldiers, AMeleeShowsTheEnemyRedAndTheOwnBlue) {
                 }
             }
         // Each soldier that no other unit overlaps: its body pixels.
-        const World& w = s->w;
         for (int32_t u = 0; u <= w.LastSlot; u++) {
             if (!Living(w, u) || w.Building[u]) continue;
             const Box box{w.DrawX[u], w.DrawY[u], w.DrawX[u] + 20, w.DrawY[u] + 20};
@@ -162,13 +164,43 @@ TEST(RedSoldiers, AMeleeShowsTheEnemyRedAndTheOwnBlue) {
     EXPECT_GT(swings, 10) << "the fight was to show the swings";
 }
 
+// The two sides share every image: a Footman trained into the slot an enemy
+// soldier left, at its place and in its pose, differs from it only by the
+// list it is drawn from, and is painted again blue.
+TEST(RedSoldiers, ASlotPassingToTheOtherSideIsPaintedAgain) {
+    auto s = Session::Empty();
+    TForm1& f = s->form;
+    f.UseEnemyImages(Red());
+    const int32_t slot = s->Spawn(100, 100, EnemySoldier);
+    for (bool& fog : s->w.Fogged) fog = false;
+    f.PaintFrame();
+    const UnitPicture was = UnitPictureOf(s->w, slot);
+    s->w.InUse[slot] = false;
+    ASSERT_EQ(s->Spawn(100, 100, Footman), slot);
+    ASSERT_EQ(UnitPictureOf(s->w, slot), was) << "the same image at the same place";
+    f.PaintFrame();
+    Canvas whole(TestAssets().Fonts);
+    PlainPaintFrame(s->w, whole, f.ImageList1, f.ImageList2, &Red());
+    EXPECT_TRUE(std::equal(whole.Pixels(), whole.Pixels() + Canvas::Width * Canvas::Height, f.Image1.Pixels()));
+    int body = 0;
+    for (int32_t y = 100; y < 120; y++)
+        for (int32_t x = 100; x < 120; x++) body += f.Image1.Pixel(x, y) == SoldierBlue;
+    EXPECT_GT(body, 30) << "the Footman's body blue";
+}
+
 // With no list of their own the enemy's soldiers are drawn from ImageList1:
-// the picture is the game's own, to the pixel.
+// the picture is the game's own, to the pixel; so again once the list is
+// taken away.
 TEST(RedSoldiers, WithoutTheListThePictureIsTheGamesOwn) {
     auto s = Melee();
     s->Tick(30);
     Canvas own(TestAssets().Fonts);
-    PaintFrame(s->w, own, s->form.ImageList1, s->form.ImageList2);
+    PlainPaintFrame(s->w, own, s->form.ImageList1, s->form.ImageList2);
+    EXPECT_TRUE(std::equal(own.Pixels(), own.Pixels() + Canvas::Width * Canvas::Height, s->form.Image1.Pixels()));
+    s->form.UseEnemyImages(Red());
+    s->form.PaintFrame();
+    s->form.UseEnemyImages(SpriteList());
+    s->form.PaintFrame();
     EXPECT_TRUE(std::equal(own.Pixels(), own.Pixels() + Canvas::Width * Canvas::Height, s->form.Image1.Pixels()));
 }
 

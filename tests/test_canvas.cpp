@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -272,6 +273,56 @@ TEST(Text, TextOffTheSurfaceIsClipped) {
         }
     EXPECT_GT(corner, 0);
     EXPECT_EQ(elsewhere, 0);
+}
+
+// A text drawn over a clip puts exactly its unclipped pixels inside the clip
+// and nothing outside; its box holds every pixel it puts, and is no larger
+// than its glyphs' bitmaps (a row of a bitmap may be all zero coverage).
+TEST(Text, ClippedTextAndItsBox) {
+    const Rgb brown{128, 64, 0}, green{0, 255, 0};
+    const struct {
+        int32_t x, y;
+        const char* text;
+    } cases[] = {{341, 0, "Gold 2000"}, {341, 152, "Damage 12-40"}, {341, 60, "V - Vycvicit"}, {500, 325, "Width 1*1"},
+                 {-7, -9, "Sight 1"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        auto paint = [&](Canvas& c) {
+            c.SetBrushColor(brown);
+            c.FillRect(0, 0, Canvas::Width, Canvas::Height);
+            c.SetBrushClear();
+            c.SetFont("Times New Roman", 15);
+            c.SetFontColor(green);
+            c.TextOut(k.x, k.y, k.text);
+        };
+        Canvas whole;
+        paint(whole);
+        const Rect box = whole.TextBox(k.x, k.y, k.text);
+        ASSERT_FALSE(box.Empty()) << "no font: install fonts-liberation";
+        for (int32_t y = 0; y < Canvas::Height; y++)
+            for (int32_t x = 0; x < Canvas::Width; x++) {
+                if (whole.Pixel(x, y) == brown) continue;
+                ASSERT_TRUE(x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom) << x << ", " << y;
+            }
+        EXPECT_LE(box.Bottom - box.Top, 26);
+        EXPECT_LE(box.Right - box.Left, 12 * int32_t(std::strlen(k.text)));
+
+        for (const Rect clip : {Rect{box.Left + 3, box.Top + 4, box.Left + 9, box.Bottom - 2},
+                                Rect{box.Left + 10, -5, box.Right + 50, box.Top + 7}, Rect{0, 0, 0, 0}}) {
+            Canvas part;
+            paint(part);  // the brown everywhere, the text only inside the clip
+            part.SetBrushColor(brown);
+            part.FillRect(0, 0, Canvas::Width, Canvas::Height);
+            part.SetClip(clip);
+            part.TextOut(k.x, k.y, k.text);
+            part.ClearClip();
+            for (int32_t y = 0; y < Canvas::Height; y++)
+                for (int32_t x = 0; x < Canvas::Width; x++) {
+                    const bool inside = x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
+                    ASSERT_EQ(part.Pixel(x, y), inside ? whole.Pixel(x, y) : brown) << x << ", " << y;
+                }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the glyphs

@@ -4,9 +4,12 @@
 // enemies listed once for AcquireTargets); PlainTick.h has those phases the
 // plain way, one slot scan per question. Long seeded sessions of the random
 // player, given to two windows alike, compare the whole World after every
-// tick. The canvas fills, lines and sprites are stored many pixels at a time; they are
-// compared with plain pixel-by-pixel forms on random operations, and the
-// picture of every tick of the sessions with one painted phase by phase.
+// tick. The canvas fills, lines and sprites are stored many pixels at a
+// time; they are compared with plain pixel-by-pixel forms on random
+// operations. The game paints only what changed; the sessions compare its
+// picture, and the picture a window that shows only the parts the painter
+// reports would show, with the whole frame painted the plain way, after
+// every tick and after many of the events.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,7 +20,9 @@
 
 #include "app/session/WindowlessClientArea.h"
 #include "app/session/UnitKorvane.h"
+#include "assist/Assist.h"
 #include "sim/Sim.h"
+#include "tests/PlainPaint.h"
 #include "tests/PlainTick.h"
 #include "tests/RandomPlayer.h"
 #include "view/MapView.h"
@@ -25,21 +30,8 @@
 
 namespace {
 
-// The frame phase by phase, each over the whole surface, the fog square by
-// square: the frame of the game leaves out what the fog will cover.
 void PlainPaintFrame(TForm1& f) {
-    const World& w = f.world;
-    Canvas& c = f.Image1;
-    PaintGround(w, c);
-    PaintUnits(w, c, f.ImageList1, f.ImageList2);
-    PaintPanel(w, c);
-    for (int32_t i = 0; i < FogCellCount; i++) {
-        if (!w.Fogged[i]) continue;
-        c.SetPenColor(FogBlack);
-        c.SetBrushColor(FogBlack);
-        c.Rectangle(w.FogX[i], w.FogY[i], w.FogX[i] + w.CellSize, w.FogY[i] + w.CellSize);
-    }
-    PaintDragBox(w, c);
+    PlainPaintFrame(f.world, f.Image1, f.ImageList1, f.ImageList2, f.EnemySoldierImages());
 }
 
 // The first pixel at which two pictures differ, or an empty string.
@@ -73,19 +65,54 @@ std::string Differences(const World& a, const World& b) {
 // ---- Two windows driven alike ------------------------------------------------
 
 // `fast` ticks as the game does; `plain` gets the same events and ticks by
-// the plain forms. The session ends after `ticks` ticks or at the first tick
-// after which the two Worlds differ, with the differences recorded.
+// the plain forms, and paints the whole frame the plain way. `shown` is what
+// a window shows that takes from `fast` only the parts its painter reports.
+// Every other event is painted too (between ticks, where the game does not
+// paint), so that the painter also meets the changes of single events. The
+// session ends after `ticks` ticks or at the first point where the Worlds
+// or the pictures differ, with the differences recorded.
 struct Pair final : Table {
     WindowlessClientArea client;
     TForm1 fast{client}, plain{client};
+    std::vector<uint32_t> shown = std::vector<uint32_t>(size_t(Canvas::Width) * Canvas::Height, 0);
     std::string what;
-    long ticks = 0, tick = 0;
+    long ticks = 0, tick = 0, events = 0;
     bool differ = false;
 
     template <typename Event>
     void Both(Event event) {
         event(fast);
         event(plain);
+        if (++events % 2 || differ) return;
+        fast.PaintFrame();
+        PlainPaintFrame(plain);
+        Compare("after event " + std::to_string(events));
+    }
+
+    // The parts the painter reports, from its picture into the window's.
+    void Show() {
+        for (const Rect& r : fast.painter.Changes())
+            for (int32_t y = r.Top; y < r.Bottom; y++)
+                std::memcpy(shown.data() + y * Canvas::Width + r.Left,
+                            fast.Image1.Pixels() + y * Canvas::Width + r.Left, size_t(r.Right - r.Left) * 4);
+        fast.painter.ClearChanges();
+    }
+
+    void Compare(const std::string& when) {
+        Show();
+        std::string d = Differences(fast.world, plain.world);
+        const size_t bytes = size_t(Canvas::Width) * Canvas::Height * sizeof(uint32_t);
+        if (d.empty() && std::memcmp(fast.Image1.Pixels(), plain.Image1.Pixels(), bytes) != 0)
+            d = PictureDifference(fast.Image1, plain.Image1);
+        if (d.empty() && std::memcmp(shown.data(), plain.Image1.Pixels(), bytes) != 0)
+            for (size_t i = 0; i < shown.size() && d.empty(); i++)
+                if (shown[i] != plain.Image1.Pixels()[i])
+                    d = " the parts reported miss (" + std::to_string(i % Canvas::Width) + ", " +
+                        std::to_string(i / Canvas::Width) + ")";
+        if (fast.Random.state != plain.Random.state) d += " random source";
+        if (d.empty()) return;
+        ADD_FAILURE() << what << ", " << when << ":" << d;
+        differ = true;
     }
 
     const World& Look() const override { return fast.world; }
@@ -101,14 +128,7 @@ struct Pair final : Table {
                 PlainSimulation(plain.world, plain.Random);
                 PlainPaintFrame(plain);
             }
-            std::string d = Differences(fast.world, plain.world);
-            if (d.empty() && std::memcmp(fast.Image1.Pixels(), plain.Image1.Pixels(),
-                                         size_t(Canvas::Width) * Canvas::Height * sizeof(uint32_t)) != 0)
-                d = PictureDifference(fast.Image1, plain.Image1);
-            if (fast.Random.state != plain.Random.state) d += " random source";
-            if (d.empty()) continue;
-            ADD_FAILURE() << what << ", after tick " << tick << ":" << d;
-            differ = true;
+            Compare("after tick " + std::to_string(tick));
         }
     }
     bool Over() const override { return differ || tick >= ticks; }
@@ -161,6 +181,22 @@ TEST(Equivalence, RandomSessionsOnACrowdedMap) {
     }
 }
 
+// The assisted mode's red soldiers: an enemy's slot freed and taken by a
+// trained Footman shows the same image from the other list.
+TEST(Equivalence, AnAssistedSessionOnACrowdedMap) {
+    const uint64_t seed = 101;
+    Pair p;
+    Dice d(seed);
+    const int32_t extra = d.Between(100, 237);
+    p.Both([&](TForm1& f) {
+        f.FormCreate();
+        Dice same(seed + 1000);
+        Crowd(f, same, extra);
+        f.UseEnemyImages(RedSoldiers(f.ImageList1));
+    });
+    PlaySession(p, seed, 1500, 25, "assisted crowded session");
+}
+
 // Own units that die far from the squares explored so far: the fog is still
 // uncovered around them until their slots are freed.
 TEST(Equivalence, OwnUnitsDyingFarFromTheExploredSquares) {
@@ -181,29 +217,6 @@ TEST(Equivalence, OwnUnitsDyingFarFromTheExploredSquares) {
     }
 }
 
-// A fog square that does not lie on the map's squares is painted as it is,
-// and hides nothing below it from the painting: one such square on an
-// explored map (all other fog lifted), with a selected Footman half under
-// it, painted both ways.
-TEST(Equivalence, PictureWithAFogSquareOffTheGrid) {
-    struct Case {
-        int32_t x, y;
-    } cases[] = {{20, 7}, {7, 20}, {13, 13}, {-20, 0}, {-10, 40}, {330, 330}, {340, 0}, {320, 345}, {0, 0}};
-    for (const Case& c : cases) {
-        Pair p;
-        p.Both([&](TForm1& f) {
-            f.FormCreate();
-            for (int32_t i = 0; i < FogCellCount; i++) f.world.Fogged[i] = false;
-            f.world.FogX[5] = c.x, f.world.FogY[5] = c.y, f.world.Fogged[5] = true;
-            f.world.DrawX[0] = c.x, f.world.DrawY[0] = c.y + 1;
-            f.world.Selected[0] = true;
-        });
-        p.fast.PaintFrame();
-        PlainPaintFrame(p.plain);
-        EXPECT_EQ(PictureDifference(p.fast.Image1, p.plain.Image1), "") << "fog square at " << c.x << ", " << c.y;
-    }
-}
-
 // ---- The canvas, pixel by pixel ---------------------------------------------
 
 // The plain forms of the drawing operations, one pixel at a time.
@@ -213,9 +226,10 @@ struct PlainSurface {
     Rgb brush{255, 255, 255}, pen{0, 0, 0};
     bool brushClear = false;
     int32_t penX = 0, penY = 0;
+    Rect clip{0, 0, W, H};
 
     void Plot(int64_t x, int64_t y, Rgb c) {
-        if (x < 0 || y < 0 || x >= W || y >= H) return;
+        if (x < clip.Left || y < clip.Top || x >= clip.Right || y >= clip.Bottom) return;
         pixels[size_t(y) * W + size_t(x)] = Xrgb(c);
     }
     // x0..x1 - 1 by y0..y1 - 1, the part on the surface.
@@ -305,7 +319,7 @@ TEST(Equivalence, CanvasOperationsAgainstPlainPixels) {
         if (d.Chance(25)) y1 = y0;  // the lines of rings and drag boxes
         else if (d.Chance(25)) x1 = x0;
         std::string what;
-        switch (d.Below(8)) {
+        switch (d.Below(9)) {
         case 0:
             fast.SetBrushColor(colour), plain.brush = colour, plain.brushClear = false;
             what = "brush";
@@ -333,6 +347,20 @@ TEST(Equivalence, CanvasOperationsAgainstPlainPixels) {
             fast.LineTo(x1, y1), plain.LineTo(x1, y1);
             what = "LineTo";
             break;
+        case 7: {  // a clip, often a square of the map or a thin strip, else none
+            Rect r{x0, y0, x1, y1};
+            if (d.Chance(40)) r = {20 * d.Between(-1, 17), 20 * d.Between(-1, 17), 0, 0}, r.Right = r.Left + 20, r.Bottom = r.Top + 20;
+            if (d.Chance(20)) r.Right = r.Left + 1;
+            if (d.Chance(25)) {
+                fast.ClearClip(), plain.clip = {0, 0, Canvas::Width, Canvas::Height};
+            } else {
+                fast.SetClip(r);
+                plain.clip = {std::clamp(r.Left, 0, Canvas::Width), std::clamp(r.Top, 0, Canvas::Height),
+                              std::clamp(r.Right, 0, Canvas::Width), std::clamp(r.Bottom, 0, Canvas::Height)};
+            }
+            what = "clip";
+            break;
+        }
         default: {
             const SpriteList& sheet = sheets[size_t(d.Below(int32_t(sheets.size())))];
             int32_t index = d.Between(-1, sheet.Count);

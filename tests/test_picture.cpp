@@ -8,6 +8,7 @@
 #include "tests/Fixture.h"
 #include "tests/PictureFixture.h"
 #include "view/MapView.h"
+#include "view/Painter.h"
 #include "view/Panel.h"
 
 namespace {
@@ -113,6 +114,7 @@ TEST(MapView, SheetsBySizeSlotOrderAndDeathImages) {
     // Without any sheet (before the art is there) only rings are drawn.
     s->form.ImageList1 = SpriteList{};
     s->form.ImageList2 = SpriteList{};
+    s->form.painter.Invalidate();
     s->form.PaintFrame();
     EXPECT_EQ(c.Pixel(110, 110), Green);
     EXPECT_EQ(c.Pixel(100, 120), Blue);
@@ -236,7 +238,8 @@ TEST(MapView, EachFrameCoversTheWholeSurfaceAnew) {
     fresh->form.ImageList2 = a->form.ImageList2;
     fresh->Tick();
     Canvas painted = a->form.Image1;  // a busy picture, brush clear, fog colours set
-    PaintFrame(fresh->w, painted, fresh->form.ImageList1, fresh->form.ImageList2);
+    Painter first;  // paints everything at its first picture
+    first.Paint(fresh->w, painted, fresh->form.ImageList1, fresh->form.ImageList2);
     EXPECT_TRUE(std::equal(painted.Pixels(), painted.Pixels() + 530 * 340, fresh->form.Image1.Pixels()));
 }
 
@@ -279,8 +282,10 @@ TEST(Panel, WithoutASelectionOnlyBackgroundSeparatorAndGold) {
 
 namespace {
 
+// Every text of the panel: the tick paints the whole picture.
 std::vector<TextDrawn> PanelTexts(Session& s) {
     TextLog log;
+    s.form.painter.Invalidate();
     s.form.Image1.SetTextSink(&log);
     s.Tick();
     s.form.Image1.SetTextSink(nullptr);

@@ -1,6 +1,7 @@
 #include "view/Canvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <cwchar>
 
@@ -24,8 +25,13 @@ void Canvas::SetBrushColor(Rgb c) {
 
 void Canvas::SetBrushClear() { brushClear_ = true; }
 
+void Canvas::SetClip(Rect r) {
+    clip_[0] = std::clamp(r.Left, 0, Width), clip_[1] = std::clamp(r.Top, 0, Height);
+    clip_[2] = std::clamp(r.Right, clip_[0], Width), clip_[3] = std::clamp(r.Bottom, clip_[1], Height);
+}
+
 void Canvas::Plot(int32_t x, int32_t y, Rgb c) {
-    if (x < 0 || y < 0 || x >= Width || y >= Height) return;
+    if (x < clip_[0] || y < clip_[1] || x >= clip_[2] || y >= clip_[3]) return;
     pixels_[size_t(y) * Width + size_t(x)] = Xrgb(c);
 }
 
@@ -44,10 +50,10 @@ static inline void FillWords(uint32_t* p, size_t n, uint32_t word) {
 }
 
 // Fills the box x0..x1 - 1 by y0..y1 - 1 of the surface's pixels (rows of
-// Canvas::Width words), clipped.
-static void FillBox(uint32_t* pixels, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c) {
-    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-    x1 = std::min(x1, Canvas::Width), y1 = std::min(y1, Canvas::Height);
+// Canvas::Width words) inside the clip: left, top, right, bottom.
+static void FillBox(uint32_t* pixels, const int32_t clip[4], int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c) {
+    x0 = std::max(x0, clip[0]), y0 = std::max(y0, clip[1]);
+    x1 = std::min(x1, clip[2]), y1 = std::min(y1, clip[3]);
     if (x0 >= x1 || y0 >= y1) return;
     const uint32_t word = Xrgb(c);
     if (x0 == 0 && x1 == Canvas::Width) {  // whole rows: one run
@@ -58,14 +64,14 @@ static void FillBox(uint32_t* pixels, int32_t x0, int32_t y0, int32_t x1, int32_
 }
 
 void Canvas::Span(int32_t y, int32_t x0, int32_t x1, Rgb c) {
-    if (y < 0 || y >= Height) return;
-    FillBox(pixels_.data(), x0, y, x1, y + 1, c);
+    if (y < clip_[1] || y >= clip_[3]) return;
+    FillBox(pixels_.data(), clip_, x0, y, x1, y + 1, c);
 }
 
 // A clear brush fills nothing.
 void Canvas::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (brushClear_) return;
-    FillBox(pixels_.data(), left, top, right, bottom, brush_);
+    FillBox(pixels_.data(), clip_, left, top, right, bottom, brush_);
 }
 
 void Canvas::SetPenColor(Rgb c) { pen_ = c; }
@@ -91,9 +97,9 @@ void Canvas::LineTo(int32_t x, int32_t y) {
         return;
     }
     if (dx == 0) {  // straight down or up: the rule above with an offset of 0 throughout
-        if (x0 < 0 || x0 >= Width) return;
+        if (x0 < clip_[0] || x0 >= clip_[2]) return;
         int64_t a = dy > 0 ? y0 : int64_t(y) + 1, b = dy > 0 ? int64_t(y) : y0 + 1;  // [a, b)
-        a = std::clamp<int64_t>(a, 0, Height), b = std::clamp<int64_t>(b, 0, Height);
+        a = std::clamp<int64_t>(a, clip_[1], clip_[3]), b = std::clamp<int64_t>(b, clip_[1], clip_[3]);
         uint32_t* p = pixels_.data() + size_t(a) * Width + size_t(x0);
         const uint32_t word = Xrgb(pen_);
         for (int64_t py = a; py < b; py++, p += Width) *p = word;
@@ -129,7 +135,7 @@ void Canvas::LineTo(int32_t x, int32_t y) {
 void Canvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (right <= left || bottom <= top) return;
     if (!brushClear_ && brush_ == pen_) {  // outline and inside alike, as the fog's squares
-        FillBox(pixels_.data(), left, top, right, bottom, pen_);
+        FillBox(pixels_.data(), clip_, left, top, right, bottom, pen_);
         return;
     }
     Span(top, left, right, pen_);
@@ -156,8 +162,29 @@ void Canvas::SetFontColor(Rgb c) { fontColor_ = c; }
 void Canvas::TextOut(int32_t x, int32_t y, std::string_view text) {
     if (textSink_) textSink_->Text(x, y, text, fontColor_);
     if (!fontSet_) SetFont(GameFontName, GameFontPoints);
-    static constexpr int32_t Whole[4] = {0, 0, Width, Height};
-    if (font_) DrawText(*font_, pixels_.data(), Width, Whole, x, y, text, Xrgb(fontColor_));
+    // Only inside the clip.
+    if (font_) DrawText(*font_, pixels_.data(), Width, clip_, x, y, text, Xrgb(fontColor_));
+}
+
+Rect Canvas::TextBox(int32_t x, int32_t y, std::string_view text) {
+    if (!fontSet_) SetFont(GameFontName, GameFontPoints);
+    if (!font_) return {};
+    const Font& f = *font_;
+    const int64_t baseline = int64_t(y) + f.Ascent;
+    int64_t penX = x, l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
+    for (unsigned char ch : text) {
+        const Glyph* g = f.Find(ch);
+        if (!g) continue;
+        if (g->Width > 0 && g->Rows > 0) {
+            const int64_t top = baseline - g->Top, left = penX + g->Left;
+            l = std::min(l, left), t = std::min(t, top);
+            r = std::max(r, left + g->Width), b = std::max(b, top + g->Rows);
+        }
+        penX += g->Advance;
+    }
+    if (l >= r) return {};
+    auto narrow = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return {narrow(l), narrow(t), narrow(r), narrow(b)};
 }
 
 // Only the image's opaque pixels are put; an index that names no image of the
@@ -166,9 +193,11 @@ void Canvas::Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y) {
     if (index < 0 || index >= list.Count || list.Width <= 0 || list.Height <= 0) return;
     const size_t area = size_t(list.Width) * size_t(list.Height);
     if (list.Xrgb.size() < area * size_t(list.Count) || list.Opaque.size() < area * size_t(list.Count)) return;
-    // The rows and columns of the image that fall on the surface.
-    const int64_t r0 = std::max<int64_t>(0, -int64_t(y)), r1 = std::min<int64_t>(list.Height, int64_t(Height) - y);
-    const int64_t c0 = std::max<int64_t>(0, -int64_t(x)), c1 = std::min<int64_t>(list.Width, int64_t(Width) - x);
+    // The rows and columns of the image that fall inside the clip.
+    const int64_t r0 = std::max<int64_t>(0, int64_t(clip_[1]) - y);
+    const int64_t r1 = std::min<int64_t>(list.Height, int64_t(clip_[3]) - y);
+    const int64_t c0 = std::max<int64_t>(0, int64_t(clip_[0]) - x);
+    const int64_t c1 = std::min<int64_t>(list.Width, int64_t(clip_[2]) - x);
     if (r0 >= r1 || c0 >= c1) return;
     for (int64_t r = r0; r < r1; r++) {
         const size_t k = size_t(r) * size_t(list.Width) + size_t(c0);

@@ -1,7 +1,9 @@
 // The persistent 530 x 340 drawing surface that everything the game shows is
 // drawn on, its pixels kept as the window takes them (a 32-bit word
 // 0x00RRGGBB each), so showing it is at most a copy, with the few drawing
-// operations the game needs and exactly the pixel coverage it relies on. Everything outside the surface is clipped.
+// operations the game needs and exactly the pixel coverage it relies on.
+// Everything outside the surface is clipped, and everything outside the clip
+// when one is set.
 // The brush, the pen (with its current point) and the font carry over from one
 // operation to the next, and so from one tick to the next.
 #pragma once
@@ -17,6 +19,16 @@
 struct Rgb {
     uint8_t R = 0, G = 0, B = 0;
     bool operator==(const Rgb&) const = default;
+};
+
+// The pixels x Left..Right - 1 by y Top..Bottom - 1; empty when either range is.
+struct Rect {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Empty() const { return Left >= Right || Top >= Bottom; }
+    bool Meets(const Rect& o) const {
+        return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom && !Empty() && !o.Empty();
+    }
+    bool operator==(const Rect&) const = default;
 };
 
 // A colour as a pixel of the surface: 0x00RRGGBB.
@@ -62,6 +74,18 @@ public:
     void TextOut(int32_t x, int32_t y, std::string_view text);  // top-left of the line at (x, y)
     void Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y);  // through the mask
 
+    // Every operation draws only inside the clip: the pixels x left..right - 1
+    // by y top..bottom - 1 of the surface, the whole surface until set and
+    // again after ClearClip. Painting a part of the picture again is painting
+    // all of it with the clip on that part.
+    void SetClip(Rect r);
+    void ClearClip() { SetClip({0, 0, Width, Height}); }
+
+    // Where a text would put pixels: the smallest box holding every glyph
+    // TextOut(x, y, text) draws in the font now chosen (or the one it would
+    // choose), whatever the clip; empty when it draws nothing.
+    Rect TextBox(int32_t x, int32_t y, std::string_view text);
+
     Rgb Pixel(int32_t x, int32_t y) const;
     const uint32_t* Pixels() const { return pixels_.data(); }  // Width * Height words 0x00RRGGBB, rows top first
     // The picture as RGB bytes, Width * Height * 3 of them, rows top first:
@@ -76,6 +100,7 @@ private:
     void Span(int32_t y, int32_t x0, int32_t x1, Rgb c);  // x0..x1 - 1, clipped
 
     std::vector<uint32_t> pixels_;
+    int32_t clip_[4] = {0, 0, Width, Height};  // left, top, right, bottom
     Rgb brush_{255, 255, 255};
     bool brushClear_ = false;
     Rgb pen_{0, 0, 0};

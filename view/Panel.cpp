@@ -17,82 +17,135 @@ int32_t Percentage(int32_t part, int32_t whole) {
     return int32_t(RoundHalfEven(Multiply(share, ToExtended(100))));
 }
 
-// The panel reads the World only. Texts are formatted on the stack; the lines
-// are closer together than the font's line height and overlap a little, which
-// the clear brush allows.
-void PaintPanel(const World& w, Canvas& c) {
-    char text[48];
-    c.SetBrushColor(PanelBrown);
-    c.FillRect(341, 0, 530, 340);
-    c.SetPenColor(SeparatorBlack);
-    c.MoveTo(340, 0);
-    c.LineTo(340, 340);  // also covers the ring's right side of a unit in the last map column
+namespace {
 
+// Where and how each item is drawn. A text's top-left corner is at
+// (PanelLeft, Y); a bar's outline runs over x 377..528 and y Y..Y + 14,
+// leaving an inside of 150 x 13 pixels that a full bar fills exactly.
+struct ItemLook {
+    const char* Format;  // null for a bar
+    int32_t Y;
+    Rgb Colour;    // of the text, or of the bar
+    Rgb Outline;   // of a bar
+};
+constexpr ItemLook Looks[PanelItemCount] = {
+    /* GoldLine */ {"Gold %d", 0, TextYellow, {}},
+    /* StopLine */ {"S - Stop", 45, TextYellow, {}},
+    /* MoveLine */ {"M - Move", 60, TextYellow, {}},
+    /* AttakLine */ {"A - Attak", 75, TextYellow, {}},
+    /* TrainKeyLine */ {"V - Vycvicit", 60, TextYellow, {}},
+    /* LifeLabel */ {"Life", 105, TextGreen, {}},
+    /* LifeBar */ {nullptr, 107, TextGreen, LifeOutline},
+    /* CompleteLine */ {"Complete %d", 69, TextGreen, {}},
+    /* TrainBar */ {nullptr, 91, TrainBlue, TrainOutline},
+    /* LifeLine */ {"Life %d/%d", 120, TextGreen, {}},
+    /* ArmorLine */ {"Armor %d", 136, TextGreen, {}},
+    /* DamageLine */ {"Damage %d-%d", 152, TextGreen, {}},
+    /* SpeedLine */ {"Speed %d", 168, TextGreen, {}},
+    /* SightLine */ {"Sight %d", 184, TextGreen, {}},
+    /* WidthLine */ {"Width %d*%d", 200, TextGreen, {}},
+    /* NameLine */ {nullptr, 20, NameGrey, {}},
+};
+constexpr int32_t BarLeft = 377, BarRight = 528;
+
+bool IsBar(int32_t id) { return id == LifeBar || id == TrainBar; }
+
+// The text of an item, formatted on the stack: each "%d" a signed decimal.
+void ItemText(int32_t id, const PanelItem& item, char (&text)[48]) {
+    if (id == NameLine) {
+        std::snprintf(text, sizeof text, "%s", item.A == Footman ? "Footman" : "Baraks");
+        return;
+    }
+    std::snprintf(text, sizeof text, Looks[id].Format, int(item.A), int(item.B));
+}
+
+// A bar: its outline, then its length in 13 lines of one pixel.
+void PaintBar(Canvas& c, int32_t id, int32_t length) {
+    const ItemLook& look = Looks[id];
+    FrameRect(c, BarLeft, look.Y, BarRight, look.Y + 14, look.Outline);
+    for (int32_t i = 1; i <= 13; i++) {
+        c.SetPenColor(look.Colour);
+        c.MoveTo(BarLeft + 1, look.Y + i);
+        c.LineTo(BarLeft + 1 + length, look.Y + i);
+    }
+}
+
+void PaintItem(Canvas& c, int32_t id, const PanelItem& item) {
+    if (IsBar(id)) {
+        PaintBar(c, id, item.A);
+        return;
+    }
+    char text[48];
+    ItemText(id, item, text);
+    c.SetFontColor(Looks[id].Colour);
+    c.TextOut(PanelLeft, Looks[id].Y, text);
+}
+
+// The brown fill and the separator, which also covers the right side of the
+// ring of a selected unit in the last map column; then the texts with a
+// clear brush.
+void PaintBackground(Canvas& c) {
+    c.SetBrushColor(PanelBrown);
+    c.FillRect(PanelLeft, 0, ClientWidth, ClientHeight);
+    c.SetPenColor(SeparatorBlack);
+    c.MoveTo(MapPixels, 0);
+    c.LineTo(MapPixels, ClientHeight);
     c.SetBrushClear();
     c.SetFont(GameFontName, GameFontPoints);
-    c.SetFontColor(TextYellow);
-    std::snprintf(text, sizeof text, "Gold %d", int(w.Gold));
-    c.TextOut(341, 0, text);
+}
 
+}  // namespace
+
+// The panel unit is the lowest slot that is living and selected; a Baraks
+// whose training has just ended (TrainActive clear, State still Training)
+// shows neither key nor training bar for that one frame.
+PanelContent PanelContentOf(const World& w) {
+    PanelContent p;
+    PanelItem* it = p.Items;
+    it[GoldLine] = {true, w.Gold, 0};
     int32_t s = 0;
     while (s <= w.LastSlot && !(Living(w, s) && w.Selected[s])) s++;
-    if (s > w.LastSlot) return;
-
-    c.SetFontColor(TextYellow);
-    if (w.TrainActive[s] || !w.Building[s]) c.TextOut(341, 45, "S - Stop");
-    if (!w.Building[s]) c.TextOut(341, 60, "M - Move");
-    if (!w.Building[s]) c.TextOut(341, 75, "A - Attak");
-    if (w.Building[s] && w.Kind[s] == Baraks && w.State[s] == Idle) c.TextOut(341, 60, "V - Vycvicit");
-
-    c.SetFontColor(TextGreen);
-    PaintLifeBar(w, c, s);
-    if (w.TrainActive[s]) PaintTrainBar(w, c, s);
-    std::snprintf(text, sizeof text, "Life %d/%d", int(w.Life[s]), int(w.MaxLife[s]));
-    c.TextOut(341, 120, text);
-    if (!w.Building[s]) {
-        std::snprintf(text, sizeof text, "Armor %d", int(w.Armor[s]));
-        c.TextOut(341, 136, text);
-        std::snprintf(text, sizeof text, "Damage %d-%d", int(w.DamageMin[s]), int(w.DamageMax[s]));
-        c.TextOut(341, 152, text);
-        std::snprintf(text, sizeof text, "Speed %d", int(w.Speed[s]));
-        c.TextOut(341, 168, text);
-        std::snprintf(text, sizeof text, "Sight %d", int(w.Sight[s]));
-        c.TextOut(341, 184, text);
+    if (s > w.LastSlot) return p;
+    const bool building = w.Building[s];
+    it[StopLine].Shown = w.TrainActive[s] || !building;
+    it[MoveLine].Shown = !building;
+    it[AttakLine].Shown = !building;
+    it[TrainKeyLine].Shown = building && w.Kind[s] == Baraks && w.State[s] == Idle;
+    it[LifeLabel].Shown = true;
+    it[LifeBar] = {true, BarLength(w.Life[s], w.MaxLife[s]), 0};
+    if (w.TrainActive[s]) {
+        it[CompleteLine] = {true, Percentage(w.TrainProgress[s], w.TrainTime[s]), 0};
+        it[TrainBar] = {true, BarLength(w.TrainProgress[s], w.TrainTime[s]), 0};
     }
-    std::snprintf(text, sizeof text, "Width %d*%d", int(w.CellsWide[s]), int(w.CellsHigh[s]));
-    c.TextOut(341, 200, text);
-
-    // The name comes last.
-    c.SetFontColor(NameGrey);
-    if (w.Kind[s] == Footman) c.TextOut(341, 20, "Footman");
-    if (w.Kind[s] == Baraks) c.TextOut(341, 20, "Baraks");
+    it[LifeLine] = {true, w.Life[s], w.MaxLife[s]};
+    if (!building) {
+        it[ArmorLine] = {true, w.Armor[s], 0};
+        it[DamageLine] = {true, w.DamageMin[s], w.DamageMax[s]};
+        it[SpeedLine] = {true, w.Speed[s], 0};
+        it[SightLine] = {true, w.Sight[s], 0};
+    }
+    it[WidthLine] = {true, w.CellsWide[s], w.CellsHigh[s]};
+    if (w.Kind[s] == Footman || w.Kind[s] == Baraks) it[NameLine] = {true, w.Kind[s], 0};
+    return p;
 }
 
-// The outline leaves an inside of 150 x 13 pixels, x 378..527 by y 108..120,
-// which a full bar fills exactly.
-void PaintLifeBar(const World& w, Canvas& c, int32_t slot) {
-    const int32_t length = BarLength(w.Life[slot], w.MaxLife[slot]);
-    c.TextOut(341, 105, "Life");
-    FrameRect(c, 377, 107, 528, 121, LifeOutline);
-    for (int32_t i = 1; i <= 13; i++) {
-        c.SetPenColor(TextGreen);
-        c.MoveTo(378, 107 + i);
-        c.LineTo(378 + length, 107 + i);
-    }
+void PaintPanelPart(const PanelPicture& p, Canvas& c, const Rect& part) {
+    PaintBackground(c);
+    for (int32_t id = 0; id < PanelItemCount; id++)
+        if (p.Content.Items[id].Shown && p.Box[id].Meets(part)) PaintItem(c, id, p.Content.Items[id]);
 }
 
-// Inside x 378..527 by y 92..104. With the 150 ticks of every training the bar
-// is as long as the ticks done, and the percentage two thirds of them.
-void PaintTrainBar(const World& w, Canvas& c, int32_t slot) {
-    const int32_t length = BarLength(w.TrainProgress[slot], w.TrainTime[slot]);
-    const int32_t percent = Percentage(w.TrainProgress[slot], w.TrainTime[slot]);
-    char text[32];
-    std::snprintf(text, sizeof text, "Complete %d", int(percent));
-    c.TextOut(341, 69, text);
-    FrameRect(c, 377, 91, 528, 105, TrainOutline);
-    for (int32_t i = 1; i <= 13; i++) {
-        c.SetPenColor(TrainBlue);
-        c.MoveTo(378, 91 + i);
-        c.LineTo(378 + length, 91 + i);
-    }
+void MeasurePanel(Canvas& c, PanelPicture& p) {
+    for (int32_t id = 0; id < PanelItemCount; id++)
+        p.Box[id] = p.Content.Items[id].Shown ? PanelItemBox(c, id, p.Content.Items[id]) : Rect{};
 }
+
+Rect PanelItemBox(Canvas& c, int32_t id, const PanelItem& item) {
+    if (IsBar(id)) return {BarLeft, Looks[id].Y, BarRight + 1, Looks[id].Y + 15};
+    char text[48];
+    ItemText(id, item, text);
+    c.SetFont(GameFontName, GameFontPoints);
+    return c.TextBox(PanelLeft, Looks[id].Y, text);
+}
+
+Rect BarInterior(int32_t id) { return {BarLeft + 1, Looks[id].Y + 1, BarRight, Looks[id].Y + 14}; }

@@ -7,7 +7,7 @@
 void Assistance::Start(GameSession& game) {
     if (!On) return;
     TForm1& form = game.Form();
-    form.EnemyImageList1 = RedSoldiers(form.ImageList1);
+    form.UseEnemyImages(RedSoldiers(form.ImageList1));
     if (ReplayControl* r = game.Replay()) Tick = r->Position();
     End.Observe(form.world, Tick);
     Move = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);

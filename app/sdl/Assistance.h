@@ -43,6 +43,11 @@ struct Assistance {
     void PaintOverlay(Canvas& copy, const World& w) const {
         PaintAssistOverlay(copy, w, Marks.Shown(), End.Over() ? &End.End() : nullptr);
     }
+    // The parts of the picture PaintOverlay paints now (none without the
+    // option), at most two; how many.
+    int32_t OverlayParts(const World& w, Rect parts[2]) const {
+        return Overlays() ? AssistOverlayParts(w, Marks.Shown(), End.Over() ? &End.End() : nullptr, parts) : 0;
+    }
     // The picture is on the screen: the end, when a look found it, goes to
     // stdout now, so that whoever watches for the line finds its box there.
     void Shown();

@@ -298,18 +298,31 @@ struct Screen {
     Assistance& Assist;
     Clock::time_point KeysUntil;
     Canvas Composed{};
+    bool Overlaid = false;  // the box was shown last time
+    Rect Assisted[2];       // the parts --assist drew over last time
+    int32_t AssistedCount = 0;
 
+    // What the painter painted goes, and the replay's box and what --assist
+    // draws while they are there and once more when they have gone.
     void Show() {
+        static constexpr Rect Box{OverlayBox::Left, OverlayBox::Top, OverlayBox::Right, OverlayBox::Bottom};
         const Canvas& picture = Game.Picture();
         ReplayControl* r = Game.Replay();
+        Rect also[5];
+        int32_t count = 0;
+        if (r || Overlaid) also[count++] = Box;
+        for (int32_t i = 0; i < AssistedCount; i++) also[count++] = Assisted[i];
+        AssistedCount = Assist.OverlayParts(Game.Form().world, Assisted);
+        for (int32_t i = 0; i < AssistedCount; i++) also[count++] = Assisted[i];
         if (r || Assist.Overlays()) {
             Composed = picture;
             if (Assist.Overlays()) Assist.PaintOverlay(Composed, Game.Form().world);
             if (r) PaintReplayOverlay(Composed, *r, Clock::now() < KeysUntil);
-            To.Present(Composed);
+            To.Present(Composed, Game.Form().painter, {also, size_t(count)});
         } else {
-            To.Present(picture);
+            To.Present(picture, Game.Form().painter, {also, size_t(count)});
         }
+        Overlaid = r != nullptr;
         Game.Shown();
         Assist.Shown();
     }

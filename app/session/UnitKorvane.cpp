@@ -1,7 +1,6 @@
 #include "app/session/UnitKorvane.h"
 
 #include "sim/Sim.h"
-#include "view/MapView.h"
 #include "view/Text.h"
 
 TForm1::TForm1(ClientArea& client) : TForm1(client, PictureAssets()) {}
@@ -53,6 +52,4 @@ void TForm1::FixClientSize() {
     client_.SetClientWidth(ClientWidth);
 }
 
-void TForm1::PaintFrame() {
-    ::PaintFrame(world, Image1, ImageList1, ImageList2, EnemySoldierImages());
-}
+void TForm1::PaintFrame() { painter.Paint(world, Image1, ImageList1, ImageList2); }

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "app/session/GameState.h"
 #include "input/Input.h"
 #include "view/Canvas.h"
 #include "view/Assets.h"
+#include "view/Painter.h"
 #include "view/SpriteList.h"
 #include "world/World.h"
 
@@ -41,10 +43,19 @@ public:
     SpriteList ImageList1;  // 44 images of 20 x 20, the assets' own at the start
     SpriteList ImageList2;  // 4 images of 40 x 40
     // The enemy's soldiers are drawn from ImageList1 like the player's own,
-    // unless a host sets a list of their own here (the assisted mode's red
-    // ones); empty by default.
+    // unless a host gives them a list of their own (the assisted mode's red
+    // ones) through UseEnemyImages; empty by default.
     SpriteList EnemyImageList1;
     const SpriteList* EnemySoldierImages() const { return EnemyImageList1.Count ? &EnemyImageList1 : nullptr; }
+    // Image1 is painted only through it; it paints what changed, and tells
+    // the host which parts of the picture those are.
+    Painter painter;
+    // Sets EnemyImageList1 (an empty list: none) and has the next picture
+    // painted whole with it.
+    void UseEnemyImages(SpriteList list) {
+        EnemyImageList1 = std::move(list);
+        painter.SetEnemyImages(EnemySoldierImages());
+    }
 
     // Loads the game's font, which otherwise waits for the first text, so that
     // a host can have everything painting needs before its window shows.

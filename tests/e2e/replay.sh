@@ -2,12 +2,13 @@
 # A recording played back in the real window with --replay: the player's
 # mouse and keys count for nothing while it plays, every hash of it holds,
 # and the picture after its last tick is, pixel for pixel, the runner's
-# frame at the same point. The recording is one made by record.sh.
+# frame at the same point, at scale 1 and at scale 3. The recording is one
+# made by record.sh.
 . "$(dirname "$0")/lib.sh"
 need xdotool import convert od md5sum
 rec="$(cd "$(dirname "$0")/../recordings" && pwd)/window.txt"
 ticks=$(awk '/^tick/ {n += $2} END {print n}' "$rec")
-start_x
+start_x 1700x1100  # room for the window at scale 3
 xdotool mousemove 799 599  # the pointer off the window until the test moves it
 
 # The game's stdout comes through a pipe, read the moment it speaks.
@@ -41,11 +42,36 @@ expected="korvane: the replay is over after tick $ticks; the game is live"
 } >"$WORK/frames.txt"
 "$KORVANE_HEADLESS" "$WORK/frames.txt" >/dev/null 2>"$WORK/runner.err" || fail "the runner: $(cat "$WORK/runner.err")"
 rgb() { convert "$1" -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
-want=$(rgb "$WORK/last.png")
-for ((j = 0; j <= 40; j++)); do
-    if [ "$(rgb "$WORK/f$j.png")" = "$want" ]; then
-        echo "ok: the window after tick $((ticks + j)) is the runner's frame of that tick ($j after the replay's last)"
-        exit 0
-    fi
-done
-fail "the window's picture is none of the runner's frames after tick $ticks and the 40 ticks after it"
+# match SHOT: which of the runner's frames the screenshot is (at scale 1).
+match() {
+    local want j
+    want=$(rgb "$1")
+    for ((j = 0; j <= 40; j++)); do
+        if [ "$(rgb "$WORK/f$j.png")" = "$want" ]; then
+            echo "$j"
+            return 0
+        fi
+    done
+    return 1
+}
+j=$(match "$WORK/last.png") ||
+    fail "the window's picture is none of the runner's frames after tick $ticks and the 40 ticks after it"
+echo "ok: the window after tick $((ticks + j)) is the runner's frame of that tick ($j after the replay's last)"
+
+# Again at --scale 3, where only the parts that changed are enlarged at each
+# tick: every 3 x 3 square of the window is one pixel of the frame.
+kill "$GAME_PID" && kill -CONT "$GAME_PID" && wait "$GAME_PID" 2>/dev/null  # stopped for the shot
+GAME_PID=
+GAME_OUT="$WORK/said" start_game --replay "$rec" --scale 3
+IFS= read -r -t 10 line <&5 || fail "the game said nothing as the replay started at scale 3"
+IFS= read -r -t 60 line <&5 || fail "the replay did not end within a minute at scale 3"
+kill -STOP "$GAME_PID"
+shot last3
+[ "$(convert "$WORK/last3.png" -format '%wx%h' info:)" = 1590x1020 ] || fail "the screenshot at scale 3 is not the client area"
+convert "$WORK/last3.png" -alpha off -sample 530x340 "$WORK/small3.png"
+convert "$WORK/small3.png" -sample 1590x1020 "$WORK/again3.png"
+d=$(compare -metric AE "$WORK/last3.png" "$WORK/again3.png" null: 2>&1 | awk '{print $1}')
+[ "$d" = 0 ] || fail "$d pixels of the window at scale 3 differ from the rest of their 3 x 3 square"
+j=$(match "$WORK/small3.png") ||
+    fail "the window's picture at scale 3 is none of the runner's frames after tick $ticks and the 40 ticks after it"
+echo "ok: at scale 3 the window after tick $((ticks + j)) is the runner's frame of that tick, enlarged"
