@@ -299,7 +299,7 @@ struct Screen {
     Clock::time_point KeysUntil;
     Canvas Composed{};
     bool Overlaid = false;  // the box was shown last time
-    Rect Assisted[2];       // the parts --assist drew over last time
+    Rect Assisted[2] = {};  // the parts --assist drew over last time
     int32_t AssistedCount = 0;
 
     // What the painter painted goes, and the replay's box and what --assist
