@@ -501,3 +501,48 @@ TEST(AssistOverlay, MarksAndTheEnd) {
     EXPECT_EQ(log.Texts[2].Text, "19 of yours fell, 10 of theirs.");
     EXPECT_EQ(c.Pixel(EndBox::Right, EndBox::Top), picture.Pixel(EndBox::Right, EndBox::Top)) << "only inside its box";
 }
+
+// A window that sends only the parts of the picture that changed sends the
+// overlay's parts too: every pixel the overlay paints lies inside them.
+TEST(AssistOverlay, ItsPartsHoldAllItPaints) {
+    auto s = Ready();
+    for (bool& f : s->w.Fogged) f = false;
+    s->Tick();
+    const World& w = s->w;
+    int32_t barracks = 0;
+    while (w.Kind[barracks] != Baraks) barracks++;
+    const Canvas picture = s->form.Image1;
+    const GameEnd end{Winner::Player, 900, 3, 10};
+    struct Case {
+        const char* name;
+        OrderMark mark;
+        bool end;
+    } cases[] = {
+        {"a fresh move mark", {CommandMove, 260, 60, NoTarget, 0, OrderMark::Ticks}, false},
+        {"a fading move mark", {CommandMove, 0, 320, NoTarget, 0, 1}, false},
+        {"an attack on a soldier", {CommandAttack, 0, 0, 2, EnemySoldier, 5}, false},
+        {"an attack on the Barracks", {CommandAttack, 0, 0, barracks, Baraks, 5}, false},
+        {"the end", {}, true},
+        {"a mark and the end", {CommandAttack, 0, 0, 2, EnemySoldier, 5}, true},
+    };
+    for (const Case& k : cases) {
+        const OrderMark* mark = k.mark.Command != CommandNone ? &k.mark : nullptr;
+        Canvas c = picture;
+        PaintAssistOverlay(c, w, mark, k.end ? &end : nullptr);
+        Rect parts[2];
+        const int32_t n = AssistOverlayParts(w, mark, k.end ? &end : nullptr, parts);
+        EXPECT_EQ(n, int32_t(mark != nullptr) + int32_t(k.end)) << k.name;
+        int painted = 0;
+        for (int32_t y = 0; y < Canvas::Height; y++)
+            for (int32_t x = 0; x < Canvas::Width; x++) {
+                if (c.Pixel(x, y) == picture.Pixel(x, y)) continue;
+                painted++;
+                bool inside = false;
+                for (int32_t i = 0; i < n; i++)
+                    inside |= x >= parts[i].Left && x < parts[i].Right && y >= parts[i].Top && y < parts[i].Bottom;
+                ASSERT_TRUE(inside) << k.name << ": (" << x << ", " << y << ") outside the parts";
+            }
+        EXPECT_GT(painted, 0) << k.name;
+    }
+    EXPECT_EQ(AssistOverlayParts(w, nullptr, nullptr, nullptr), 0) << "nothing over the picture, nothing to send";
+}
