@@ -52,9 +52,10 @@
 
     // ------------------------------------------------------------ the picture
 
-    // Only the parts of the picture that changed since it was last put.
-    // While a replay plays, its box is over the picture, with its keys for
-    // the first moments.
+    // Only the parts of the picture that the game painted anew since it was
+    // last put (and the replay's box), all of it the first time and after
+    // the canvas lost it. While a replay plays, its box is over the
+    // picture, with its keys for the first moments.
     let image = null, keysUntil = 0;
     function present() {
         const at = M._korvane_picture(performance.now() < keysUntil ? 1 : 0);
@@ -69,11 +70,15 @@
         }
     }
     // A canvas whose memory the browser took back shows nothing until all of
-    // the picture is put again.
-    canvas.addEventListener('contextrestored', () => {
+    // the picture is put again; after a resize, and when the page shows
+    // again after it was hidden, all of it goes as well, as the window puts
+    // it whole after an expose.
+    function presentWhole() {
+        if (!image) return;  // no game yet
         M._korvane_forget_picture();
         present();
-    });
+    }
+    canvas.addEventListener('contextrestored', presentWhole);
 
     // A whole number of the screen's pixels for each of the game's, whatever
     // the device's pixel ratio: ?scale=N asks for N CSS pixels a pixel, else
@@ -92,7 +97,10 @@
         canvas.style.height = (Height * cssPerPixel) + 'px';
     }
     fit();
-    addEventListener('resize', fit);
+    addEventListener('resize', () => {
+        fit();
+        presentWhole();
+    });
 
     // ------------------------------------------------------------ the clock
 
@@ -154,6 +162,7 @@
             note.hidden = false;
         } else {
             note.hidden = true;
+            presentWhole();
             run();
         }
     });
