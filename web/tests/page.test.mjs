@@ -60,7 +60,7 @@ for (const name of recordings) {
         await page.waitForFunction(() => korvane.messages.some((m) => m.includes('the replay is over')), { timeout: 120000 });
         const messages = await page.evaluate(() => korvane.messages.slice());
         assert.deepEqual(messages.filter((m) => !m.includes('the replay is over')), [], 'no hash parted');
-        // The canvas, put square by square as they changed, and the game
+        // The canvas, put part by part as the game painted them, and the game
         // live after the replay: the runner's picture of that tick.
         const seen = await page.evaluate(() => ({ ticks: korvane.ticks(), picture: Array.from(korvane.picture()) }));
         const recorded = script.split('\n').filter((l) => l.startsWith('tick')).reduce((n, l) => n + Number(l.split(' ')[1] || 1), 0);
