@@ -14,34 +14,12 @@
 #include <vector>
 
 #include "app/script/ScriptFormat.h"
+#include "app/session/FormDriver.h"
 #include "app/session/GameState.h"
 #include "app/session/Recording.h"
+#include "app/session/ReplayControl.h"
 #include "app/session/UnitKorvane.h"
 
-// A command of a script the window plays: a run of ticks, a mouse or key
-// event, or a hash check. The runner's outputs (dump, frame, hash) have no
-// place in the window and are left out.
-struct ReplayStep {
-    ScriptCommand::Op op;
-    int32_t x, y;   // as in ScriptCommand
-    uint64_t hash;  // CheckHash
-    long line;      // in the script, for the messages
-};
-
-// Reads the whole script and checks every line before anything plays; tick
-// lines in a row make one step. Returns an empty string, or the runner's
-// "line N: ..." message, also for the step beyond MaxReplaySteps (the window
-// keeps every step, to seek in them; the runner plays a script of any
-// length). goOn is asked every few thousand lines; when it says no, the
-// reading stops there.
-std::string LoadReplay(std::istream& in, std::vector<ReplayStep>& steps, const std::function<bool()>& goOn = nullptr);
-inline constexpr size_t MaxReplaySteps = 1'000'000;
-
-// Hands a mouse or key command to the main window as the window would;
-// false, doing nothing, for any other command.
-bool HandEvent(TForm1& form, const ScriptCommand& event);
-
-class ReplayControl;
 
 class GameSession {
 public:
@@ -64,7 +42,7 @@ public:
     // between two ticks, a seek through many ticks): once it says yes, the
     // game is about to end, and the replay stops where it stands, its
     // events so far recorded, so that the host can close the game at once.
-    void EndWhen(std::function<bool()> asked) { endWhen_ = std::move(asked); }
+    void EndWhen(std::function<bool()> asked) { game_.EndWhen(std::move(asked)); }
 
     // One timer event: the ticks of the replay's period while it plays,
     // else a tick of the game.
@@ -97,35 +75,13 @@ public:
     // How long the host waits from one timer event to the next: the game's
     // 50 ms, or a replay's period at its speed.
     int32_t PeriodMs() const;
-    const GameState& State() const { return form_.State; }
+    const GameState& State() const { return game_.Form().State; }
     // Puts the game in a state, as if a tick had left it there: the picture
     // is then that of this state.
     void Restore(const GameState& state);
-    TForm1& Form() { return form_; }
+    TForm1& Form() { return game_.Form(); }
 
 private:
-    // The replay drives the game through the session's own tick and events,
-    // and sets what the picture is after it jumps.
-    friend class ReplayControl;
-    // A tick of the game, recorded.
-    void TickOnce();
-    // An event to the main window, recorded when `record`.
-    void Send(const ScriptCommand& event, bool record);
-    // The picture is that of the World as it stands, as if a tick had just
-    // left it; or, before the first tick, the surface as new (black).
-    void PaintTheWorld() { painted_ = Painted::FromTheWorld; }
-    void PaintNothing();
-    bool EndAsked() const { return endWhen_ && endWhen_(); }
-
-    TForm1 form_;
-    Recording* recording_ = nullptr;
+    FormDriver game_;
     std::unique_ptr<ReplayControl> replay_;  // none without a replay
-    std::function<bool()> endWhen_;
-
-    // What the surface shows against what Picture() must give. A tick leaves
-    // its picture to paint, from the World itself while no event came after
-    // it, else from a copy of the World taken before the first such event.
-    enum class Painted { Yes, FromTheWorld, FromTheCopy };
-    Painted painted_ = Painted::Yes;
-    World copy_{};
 };

@@ -1,7 +1,35 @@
 #include "app/session/ReplayControl.h"
 
 #include <algorithm>
+#include <istream>
 #include <ostream>
+
+std::string LoadReplay(std::istream& in, std::vector<ReplayStep>& steps, const std::function<bool()>& goOn) {
+    steps.clear();
+    ScriptCommand c;
+    std::string error;
+    for (long n = 1; ReadCommand(in, c, error); n++) {
+        if (!error.empty()) return "line " + std::to_string(n) + ": " + error;
+        if (goOn && n % 4096 == 0 && !goOn()) return "";
+        if (c.op == ScriptCommand::Nothing || (c.op == ScriptCommand::Tick && c.x == 0)) continue;
+        const CommandReach reach = CommandOf(c.op).reach;
+        if (reach != CommandReach::Tick && reach != CommandReach::Event && reach != CommandReach::Checks) continue;
+        // A run of tick lines (a script need not write one line a run, as a
+        // recording does) is one step, as long as its count fits.
+        if (c.op == ScriptCommand::Tick && !steps.empty() && steps.back().op == ScriptCommand::Tick &&
+            steps.back().x <= INT32_MAX - c.x) {
+            steps.back().x += c.x;
+            continue;
+        }
+        if (steps.size() == MaxReplaySteps)
+            return "line " + std::to_string(n) + ": more than " + std::to_string(MaxReplaySteps) +
+                   " steps (events, hash checks, runs of ticks), more than the window keeps of a replay; "
+                   "korvane-headless plays it";
+        steps.push_back({c.op, c.x, c.y, c.hash, n});
+    }
+    if (in.bad()) return "cannot read the script";
+    return "";
+}
 
 // The game at a position: its whole state and where in the recording it
 // stands. Taken just after a tick, the steps that follow it are still to
@@ -14,9 +42,9 @@ struct ReplayControl::Kept {
     int64_t position;
 };
 
-ReplayControl::ReplayControl(GameSession& session, std::vector<ReplayStep> steps, Recording* recording,
+ReplayControl::ReplayControl(FormDriver& game, std::vector<ReplayStep> steps, Recording* recording,
                              std::ostream& out, std::ostream& err)
-    : session_(session), form_(session.Form()), steps_(std::move(steps)), recording_(recording), out_(out),
+    : game_(game), form_(game.Form()), steps_(std::move(steps)), recording_(recording), out_(out),
       err_(err) {
     for (const ReplayStep& s : steps_)
         if (s.op == ScriptCommand::Tick) length_ += s.x;
@@ -72,7 +100,7 @@ void ReplayControl::ApplyUpToTick(Pass pass) {
         if (s.op != ScriptCommand::CheckHash) {
             const ScriptCommand e{.op = s.op, .x = s.x, .y = s.y};
             if (pass == Pass::Through) HandEvent(form_, e);
-            else session_.Send(e, pass == Pass::Play);
+            else game_.Send(e, pass == Pass::Play);
             known = false;
         } else if (next_ >= checked_) {
             if (!known) h = StateHash(form_.State), known = true;
@@ -85,14 +113,14 @@ void ReplayControl::ApplyUpToTick(Pass pass) {
 // Whether the game is about to end, asked of the host every few thousand
 // steps; from then on the replay plays nothing more.
 bool ReplayControl::Ending() {
-    if (!ending_ && ++sinceAsked_ % 4096 == 0) ending_ = session_.EndAsked();
+    if (!ending_ && ++sinceAsked_ % 4096 == 0) ending_ = game_.EndAsked();
     return ending_;
 }
 
 // One tick of the recording, the cursor at a run of ticks. A tick beyond
 // any the game has been to leaves what later seeks and recordings need.
 void ReplayControl::PlayTick(Pass pass) {
-    if (pass == Pass::Play) session_.TickOnce();
+    if (pass == Pass::Play) game_.Tick();
     else if (form_.world.Running) form_.SimulateTick();
     position_++;
     if (++ticked_ == steps_[next_].x) next_++, ticked_ = 0;
@@ -196,8 +224,8 @@ void ReplayControl::SeekTo(int64_t t) {
 // The game just after the tick of its position (or before the first): the
 // picture of that tick, as the runner paints it, then what follows it.
 void ReplayControl::Land() {
-    if (position_ == 0) session_.PaintNothing();
-    else session_.PaintTheWorld();
+    if (position_ == 0) game_.PaintNothing();
+    else game_.PaintTheWorld();
     ApplyUpToTick(Pass::Land);
     Rerecord();
     Tell();

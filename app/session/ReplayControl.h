@@ -21,9 +21,32 @@
 #include <utility>
 #include <vector>
 
-#include "app/session/GameSession.h"
+#include <functional>
+#include <string>
+
+#include "app/script/ScriptFormat.h"
+#include "app/session/FormDriver.h"
 #include "app/session/GameState.h"
 #include "app/session/Recording.h"
+
+// A command of a script the window plays: a run of ticks, a mouse or key
+// event, or a hash check. The runner's outputs (dump, frame, hash) have no
+// place in the window and are left out.
+struct ReplayStep {
+    ScriptCommand::Op op;
+    int32_t x, y;   // as in ScriptCommand
+    uint64_t hash;  // CheckHash
+    long line;      // in the script, for the messages
+};
+
+// Reads the whole script and checks every line before anything plays; tick
+// lines in a row make one step. Returns an empty string, or the runner's
+// "line N: ..." message, also for the step beyond MaxReplaySteps (the window
+// keeps every step, to seek in them; the runner plays a script of any
+// length). goOn is asked every few thousand lines; when it says no, the
+// reading stops there.
+std::string LoadReplay(std::istream& in, std::vector<ReplayStep>& steps, const std::function<bool()>& goOn = nullptr);
+inline constexpr size_t MaxReplaySteps = 1'000'000;
 
 // The speeds, slowest first: so many ticks every so many milliseconds. Each
 // tick is the game's own; only the rhythm changes.
@@ -52,11 +75,11 @@ public:
     // recording is passed through within a few seconds of its start.
     static constexpr int64_t AheadPerPeriod = 1000;
 
-    // session: after Create, with nothing played yet. out hears when the
+    // game: after Create, with nothing played yet. out hears when the
     // replay is over or taken over; err hears of hash lines that do not hold.
     // recording may be null; where it is given, it always holds the replay
     // up to the position, then what is played live.
-    ReplayControl(GameSession& session, std::vector<ReplayStep> steps, Recording* recording, std::ostream& out,
+    ReplayControl(FormDriver& game, std::vector<ReplayStep> steps, Recording* recording, std::ostream& out,
                   std::ostream& err);
     ~ReplayControl();
 
@@ -104,7 +127,7 @@ public:
 private:
     struct Kept;
     // How the steps reach the game: played, as the position moves on (the
-    // session's own tick and events, recorded); passed through, on the way
+    // game's own tick and events, recorded); passed through, on the way
     // to a seek's tick or ahead of the position (straight to the main
     // window, nothing painted or recorded); or landed on, the events after
     // the tick a seek went to (the recording is then written again).
@@ -121,7 +144,7 @@ private:
     bool Ending();
     void GoLive();
 
-    GameSession& session_;
+    FormDriver& game_;
     TForm1& form_;
     std::vector<ReplayStep> steps_;
     Recording* recording_;

@@ -1,0 +1,51 @@
+#include "app/session/FormDriver.h"
+
+bool HandEvent(TForm1& form, const ScriptCommand& e) {
+    switch (e.op) {
+    case ScriptCommand::Down: form.Image1MouseDown(e.x, e.y); return true;
+    case ScriptCommand::Move: form.Image1MouseMove(e.x, e.y); return true;
+    case ScriptCommand::Up: form.Image1MouseUp(e.x, e.y); return true;
+    case ScriptCommand::Key: form.FormKeyPress(char(e.x)); return true;
+    default: return false;
+    }
+}
+
+void FormDriver::Tick() {
+    if (form_.world.Running) {
+        form_.SimulateTick();  // Picture() paints it: the painting is the tick's last phase
+        painted_ = Painted::FromTheWorld;
+    }
+    if (recording_) recording_->Tick(form_.State);
+}
+
+void FormDriver::Send(const ScriptCommand& e, bool record) {
+    if (painted_ == Painted::FromTheWorld) {
+        copy_ = form_.world;
+        painted_ = Painted::FromTheCopy;
+    }
+    if (!HandEvent(form_, e)) return;  // no event
+    if (record && recording_) recording_->Event(e);
+}
+
+void FormDriver::Close() {
+    if (recording_) recording_->Close(form_.State);
+}
+
+const Canvas& FormDriver::Picture() {
+    if (painted_ == Painted::FromTheWorld) form_.PaintFrame();
+    if (painted_ == Painted::FromTheCopy) form_.painter.Paint(copy_, form_.Image1, form_.ImageList1, form_.ImageList2);
+    painted_ = Painted::Yes;
+    return form_.Image1;
+}
+
+void FormDriver::Restore(const GameState& state) {
+    form_.State = state;
+    painted_ = Painted::FromTheWorld;
+}
+
+void FormDriver::PaintNothing() {
+    form_.Image1.SetBrushColor({0, 0, 0});
+    form_.Image1.FillRect(0, 0, Canvas::Width, Canvas::Height);
+    form_.painter.Invalidate();  // drawn past the painter: the next picture is painted whole
+    painted_ = Painted::Yes;
+}
