@@ -165,3 +165,19 @@ test('the game pauses while its page is hidden and goes on when it shows', async
     assert.deepEqual(errors, []);
     await page.close();
 });
+
+// The replay's box is drawn over the picture by the page, past the painter:
+// once the game is taken over, the box goes from the canvas although the
+// painter painted nothing there.
+test('a replay taken over leaves no trace of its box on the canvas', async () => {
+    const { page, errors } = await openPage(env, '?replay=/tests/recordings/no-input.txt');
+    await page.waitForFunction(() => korvane.replaying() && korvane.ticks() >= 2);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !korvane.replaying());
+    await sleep(300);
+    const seen = await page.evaluate(() => ({ ticks: korvane.ticks(), script: korvane.recording(), picture: Array.from(korvane.picture()) }));
+    const difference = firstDifference(Uint8Array.from(seen.picture), Width, nativeFrame(seen.script).rgb);
+    assert.equal(difference, null, `at tick ${seen.ticks}`);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
