@@ -29,7 +29,9 @@ struct Page {
     TextRecording recording{KORVANE_VERSION, std::time(nullptr)};
     std::ostringstream messages;  // what the session tells its host: hashes that parted, the replay's end
     Canvas composed;              // the picture with the replay's box over it
-    uint8_t rgba[Canvas::Width * Canvas::Height * 4];
+    uint8_t rgba[Canvas::Width * Canvas::Height * 4];  // as the canvas has it
+    bool whole = true;            // the canvas shows nothing of it yet
+    bool overlaid = false;        // the replay's box was put last time
 
     // The mouse as the window has it: a press counts where it lands on the
     // picture, and from then on the picture follows the pointer wherever it
@@ -50,6 +52,35 @@ void SeekOnBar(ReplayControl& r, int32_t x) {
     page->ticks = r.Position();
     page->changed = true;
 }
+
+// The picture as the canvas takes it: R, G, B and an opaque alpha a pixel,
+// converted and put on the canvas only where the painter says the picture
+// changed (and over the replay's box while it is there, and once more when
+// it has gone), as the window's presenter does; all of it on the first
+// picture and whenever the canvas lost what it showed. korvane_changes
+// lists the parts to put. A pixel 0x00RRGGBB lies in memory as B, G, R, 0:
+// four at a time, one shuffle of their bytes and the alpha set.
+void Convert(const Canvas& picture, uint8_t* rgba, const Rect& part) {
+    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+    const Bytes16 opaque = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    const uint8_t* from = reinterpret_cast<const uint8_t*>(picture.Pixels());
+    for (int32_t y = part.Top; y < part.Bottom; y++) {
+        const uint8_t* f = from + (size_t(y) * Canvas::Width + part.Left) * 4;
+        uint8_t* t = rgba + (size_t(y) * Canvas::Width + part.Left) * 4;
+        int32_t x = part.Left;
+        for (; x + 4 <= part.Right; x += 4, f += 16, t += 16) {
+            Bytes16 v;
+            std::memcpy(&v, f, 16);
+            v = __builtin_shufflevector(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15) | opaque;
+            std::memcpy(t, &v, 16);
+        }
+        for (; x < part.Right; x++, f += 4, t += 4) {
+            const uint8_t p[4] = {f[2], f[1], f[0], 255};
+            std::memcpy(t, p, 4);
+        }
+    }
+}
+std::vector<int32_t> changes{0};  // how many, then x, y, width, height of each
 
 }  // namespace
 
@@ -169,72 +200,44 @@ EMSCRIPTEN_KEEPALIVE void korvane_replay_key(int32_t key) {
     page->changed = true;
 }
 
-// The picture as the canvas takes it: R, G, B and an opaque alpha a pixel,
-// in 20 x 20 squares (those of the map, and on across the panel), each
-// square's pixels compared as they are converted with what the page has:
-// only the squares that changed go to the canvas, as runs along each row of
-// squares (korvane_changes). A pixel 0x00RRGGBB lies in memory as B, G, R,
-// 0: four at a time, one shuffle of their bytes and the alpha set.
-constexpr int32_t Square = 20;
-constexpr int32_t Columns = (Canvas::Width + Square - 1) / Square, Rows = Canvas::Height / Square;
-static_assert(Canvas::Height % Square == 0 && Square % 4 == 0 && Canvas::Width % 4 == 2);
-int32_t changes[1 + 4 * Columns * Rows];  // how many, then x, y, width, height of each
-
 // While a replay plays, its box is drawn over a copy of the picture, never
 // on Image1; with its keys when `keys`, for the replay's first moments.
 EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture(int32_t keys) {
-    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-    typedef uint64_t Words2 __attribute__((vector_size(16)));
-    const Canvas* shown = &page->session.Picture();
-    if (ReplayControl* r = page->session.Replay()) {
-        page->composed = *shown;
-        PaintReplayOverlay(page->composed, *r, keys != 0);
-        shown = &page->composed;
+    Page& p = *page;
+    static constexpr Rect Box{OverlayBox::Left, OverlayBox::Top, OverlayBox::Right, OverlayBox::Bottom};
+    const Canvas* shown = &p.session.Picture();
+    ReplayControl* r = p.session.Replay();
+    if (r) {
+        p.composed = *shown;
+        PaintReplayOverlay(p.composed, *r, keys != 0);
+        shown = &p.composed;
     }
-    const uint8_t* from = reinterpret_cast<const uint8_t*>(shown->Pixels());
-    uint8_t* to = page->rgba;
-    const Bytes16 opaque = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-    constexpr int32_t Fours = Canvas::Width / 4;  // and two pixels more
-    changes[0] = 0;
-    for (int32_t row = 0; row < Rows; row++) {
-        Words2 changed[Columns] = {};
-        for (int32_t y = row * Square; y < (row + 1) * Square; y++) {
-            const uint8_t* f = from + size_t(y) * Canvas::Width * 4;
-            uint8_t* t = to + size_t(y) * Canvas::Width * 4;
-            for (int32_t i = 0; i < Fours; i++) {
-                Bytes16 v, old;
-                std::memcpy(&v, f + 16 * i, 16);
-                std::memcpy(&old, t + 16 * i, 16);
-                v = __builtin_shufflevector(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15) | opaque;
-                changed[i / (Square / 4)] |= reinterpret_cast<Words2>(v ^ old);
-                std::memcpy(t + 16 * i, &v, 16);
-            }
-            for (int32_t x = 4 * Fours; x < Canvas::Width; x++) {  // the last two pixels
-                uint8_t* p = t + 4 * x;
-                const uint8_t* q = f + 4 * x;
-                const uint8_t rgba[4] = {q[2], q[1], q[0], 255};
-                if (std::memcmp(p, rgba, 4) != 0) changed[Columns - 1][0] |= 1;
-                std::memcpy(p, rgba, 4);
-            }
-        }
-        // Runs of changed squares along the row.
-        for (int32_t column = 0, runFrom = -1; column <= Columns; column++) {
-            const bool on = column < Columns && (changed[column][0] | changed[column][1]) != 0;
-            if (on && runFrom < 0) runFrom = column;
-            if (!on && runFrom >= 0) {
-                int32_t* c = changes + 1 + 4 * changes[0]++;
-                c[0] = runFrom * Square, c[1] = row * Square;
-                c[2] = std::min(column * Square, Canvas::Width) - c[0], c[3] = Square;
-                runFrom = -1;
-            }
-        }
+    const bool box = r || p.overlaid;
+    p.overlaid = r != nullptr;
+    Painter& painter = p.session.Form().painter;
+    changes.assign(1, 0);
+    auto put = [&](const Rect& part) {
+        const Rect on{std::max(part.Left, 0), std::max(part.Top, 0), std::min(part.Right, Canvas::Width),
+                      std::min(part.Bottom, Canvas::Height)};
+        if (on.Empty()) return;
+        Convert(*shown, p.rgba, on);
+        changes[0]++;
+        changes.insert(changes.end(), {on.Left, on.Top, on.Right - on.Left, on.Bottom - on.Top});
+    };
+    if (p.whole) {
+        put(Rect{0, 0, Canvas::Width, Canvas::Height});
+        p.whole = false;
+    } else {
+        for (const Rect& part : painter.Changes()) put(part);
+        if (box) put(Box);
     }
-    return page->rgba;
+    painter.ClearChanges();
+    return p.rgba;
 }
-EMSCRIPTEN_KEEPALIVE const int32_t* korvane_changes() { return changes; }
+EMSCRIPTEN_KEEPALIVE const int32_t* korvane_changes() { return changes.data(); }
 
-// The canvas lost what it showed: everything goes to it again.
-EMSCRIPTEN_KEEPALIVE void korvane_forget_picture() { std::memset(page->rgba, 0, sizeof page->rgba); }
+// The canvas lost what it showed: all of the next picture goes to it.
+EMSCRIPTEN_KEEPALIVE void korvane_forget_picture() { page->whole = true; }
 
 // The game's hash, 16 hexadecimal digits.
 EMSCRIPTEN_KEEPALIVE const char* korvane_hash() {

@@ -60,7 +60,7 @@ for (const name of recordings) {
         await page.waitForFunction(() => korvane.messages.some((m) => m.includes('the replay is over')), { timeout: 120000 });
         const messages = await page.evaluate(() => korvane.messages.slice());
         assert.deepEqual(messages.filter((m) => !m.includes('the replay is over')), [], 'no hash parted');
-        // The canvas, put square by square as they changed, and the game
+        // The canvas, put part by part as the game painted them, and the game
         // live after the replay: the runner's picture of that tick.
         const seen = await page.evaluate(() => ({ ticks: korvane.ticks(), picture: Array.from(korvane.picture()) }));
         const recorded = script.split('\n').filter((l) => l.startsWith('tick')).reduce((n, l) => n + Number(l.split(' ')[1] || 1), 0);
@@ -162,6 +162,22 @@ test('the game pauses while its page is hidden and goes on when it shows', async
     await page.waitForFunction((n) => korvane.ticks() > n, {}, paused.ticks);
     assert.equal(await page.evaluate(() => document.getElementById('note').hidden), true);
     await other.close();
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+// The replay's box is drawn over the picture by the page, past the painter:
+// once the game is taken over, the box goes from the canvas although the
+// painter painted nothing there.
+test('a replay taken over leaves no trace of its box on the canvas', async () => {
+    const { page, errors } = await openPage(env, '?replay=/tests/recordings/no-input.txt');
+    await page.waitForFunction(() => korvane.replaying() && korvane.ticks() >= 2);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !korvane.replaying());
+    await sleep(300);
+    const seen = await page.evaluate(() => ({ ticks: korvane.ticks(), script: korvane.recording(), picture: Array.from(korvane.picture()) }));
+    const difference = firstDifference(Uint8Array.from(seen.picture), Width, nativeFrame(seen.script).rgb);
+    assert.equal(difference, null, `at tick ${seen.ticks}`);
     assert.deepEqual(errors, []);
     await page.close();
 });
