@@ -1,8 +1,8 @@
 // Text in the game's font. Its glyphs are built into the program as a table
 // (view/GlyphTable.cpp) that FreeType rasterised once from the font
-// fontconfig offers for "Times New Roman" (tools/glyphs writes it, and a test
-// holds it to what FreeType draws), so every build, the page in a browser
-// among them, draws the very same pixels and needs no font at run time.
+// fontconfig offers for "Times New Roman" (tools/glyphs writes it), so every
+// build, the page in a browser among them, draws the very same pixels and
+// needs no font at run time.
 // Drawing a text allocates nothing.
 #pragma once
 

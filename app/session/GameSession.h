@@ -1,5 +1,5 @@
 // A game session: the main window and what drives it, the same for every
-// host (the window, the headless runner, the fuzzers, the benchmarks). A host
+// host (the window, the headless runner, the web page). A host
 // turns its own events into the calls below and shows Picture(); what the
 // session does with them (the tick, the events, a replay's steps, the
 // recording) is the same for all. Nothing here knows a platform.
