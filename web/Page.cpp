@@ -19,6 +19,7 @@
 #include "app/session/ReplayControl.h"
 #include "app/session/ReplayOverlay.h"
 #include "app/session/WindowlessClientArea.h"
+#include "assist/Assist.h"
 #include "web/TextRecording.h"
 
 namespace {
@@ -41,9 +42,28 @@ struct Page {
     bool onBar = false;
     bool changed = false;  // the replay's position or speed, by its keys or bar
     int64_t ticks = 0;     // of the game on the canvas: the replay's position, then on live
+
+    // ?assist: what the assisted mode adds (assist/Assist.h), as the window
+    // shows it with --assist; nothing of it without.
+    EndWatch end;
+    OrderMarks marks;
+    bool endToTell = false;     // a look since the last picture found the end
+    bool overMap = false;       // the pointer lies over the map
+    Rect assisted[2] = {};      // the parts the overlay covered last time
+    int32_t assistedCount = 0;
+
+    bool Overlays() const { return assist && (marks.Shown() || end.Over()); }
+    const GameEnd* End() const { return end.Over() ? &end.End() : nullptr; }
+    // A look at the game after its ticks or a seek: the end, when one side
+    // is gone, is told once the picture shows it.
+    void Look() {
+        if (assist && end.Observe(session.Form().world, ticks)) endToTell = true;
+    }
+    bool assist = false;
 };
 std::unique_ptr<Page> page;
 std::string error, messages, script, hash;
+bool assisted = false;  // the page's ?assist, for every game it makes
 
 bool OnImage(int32_t x, int32_t y) { return x >= 0 && x < Canvas::Width && y >= 0 && y < Canvas::Height; }
 
@@ -102,8 +122,17 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_new(const char* text, int32_t length) {
     page->session.Form().LoadAssets();
     page->session.Create();
     page->session.Start(std::move(replay), &page->recording, page->messages, page->messages);
+    if (assisted) {
+        Page& p = *page;
+        p.assist = true;
+        p.session.Form().UseEnemyImages(RedSoldiers(p.session.Form().ImageList1));
+        if (ReplayControl* r = p.session.Replay()) p.ticks = r->Position();
+        p.Look();
+    }
     return 0;
 }
+// ?assist: the games made from now on show what the assisted mode adds.
+EMSCRIPTEN_KEEPALIVE void korvane_assist(int32_t on) { assisted = on != 0; }
 EMSCRIPTEN_KEEPALIVE const char* korvane_error() { return error.c_str(); }
 
 // One timer event, every korvane_period() milliseconds.
@@ -113,6 +142,8 @@ EMSCRIPTEN_KEEPALIVE void korvane_tick() {
     page->session.Tick();
     if (ReplayControl* r = page->session.Replay()) page->ticks = r->Position();
     else page->ticks = before ? length : page->ticks + 1;  // a replay played to its end, or the game live
+    if (page->assist) page->marks.Tick();
+    page->Look();
 }
 EMSCRIPTEN_KEEPALIVE double korvane_ticks() { return double(page->ticks); }
 EMSCRIPTEN_KEEPALIVE int32_t korvane_period() { return page->session.PeriodMs(); }
@@ -121,13 +152,20 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_period() { return page->session.PeriodMs();
 // find their states at hand.
 EMSCRIPTEN_KEEPALIVE void korvane_shown() {
     page->session.Shown();
+    if (std::exchange(page->endToTell, false) && page->end.Over())
+        page->messages << "korvane: " << EndLine(page->end.End()) << '\n';
     if (ReplayControl* r = page->session.Replay()) r->WorkAhead(ReplayControl::AheadPerPeriod);
 }
 EMSCRIPTEN_KEEPALIVE int32_t korvane_replaying() { return page->session.Replaying(); }
 // The replay's keys or bar moved its position or changed its speed since
 // the last call: the next timer event comes one period of the new speed
 // after the last.
-EMSCRIPTEN_KEEPALIVE int32_t korvane_changed() { return std::exchange(page->changed, false); }
+EMSCRIPTEN_KEEPALIVE int32_t korvane_changed() {
+    if (!page->changed) return 0;
+    page->changed = false;
+    page->Look();  // a replay sought back starts the count of the fallen over there
+    return 1;
+}
 
 // The mouse in picture pixels; buttons: those held after a move.
 EMSCRIPTEN_KEEPALIVE void korvane_down(int32_t x, int32_t y) {
@@ -140,10 +178,12 @@ EMSCRIPTEN_KEEPALIVE void korvane_down(int32_t x, int32_t y) {
         SeekOnBar(*r, x);
         return;
     }
+    if (p.assist && !p.session.Replaying()) p.marks.Press(p.session.Form().world, x, y);
     p.session.MouseDown(x, y);
 }
 EMSCRIPTEN_KEEPALIVE void korvane_move(int32_t x, int32_t y, int32_t buttons) {
     Page& p = *page;
+    p.overMap = x >= 0 && x < MapPixels && y >= 0 && y < MapPixels;
     if (buttons == 0) p.buttonsHeld = 0, p.onBar = false;  // a release that went elsewhere
     if (p.onBar) {
         if (ReplayControl* r = p.session.Replay()) SeekOnBar(*r, x);
@@ -200,16 +240,31 @@ EMSCRIPTEN_KEEPALIVE void korvane_replay_key(int32_t key) {
     page->changed = true;
 }
 
+// The pointer over the canvas as the armed order asks for it: 0 the usual
+// one, 1 a move's, 2 an attack's; always 0 without ?assist. The pointer off
+// the canvas is off the map: a mouseleave is a move to (-1, -1).
+EMSCRIPTEN_KEEPALIVE int32_t korvane_pointer() {
+    return page->assist ? int32_t(PointerOf(page->session.Form().world, page->overMap)) : 0;
+}
+
 // While a replay plays, its box is drawn over a copy of the picture, never
-// on Image1; with its keys when `keys`, for the replay's first moments.
+// on Image1; with its keys when `keys`, for the replay's first moments. With
+// ?assist the mark of the last order and the end go over the same copy;
+// the parts they cover are put this time and the next.
 EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture(int32_t keys) {
     Page& p = *page;
     static constexpr Rect Box{OverlayBox::Left, OverlayBox::Top, OverlayBox::Right, OverlayBox::Bottom};
     const Canvas* shown = &p.session.Picture();
     ReplayControl* r = p.session.Replay();
-    if (r) {
+    const World& w = p.session.Form().world;
+    Rect assistedBefore[2];
+    const int32_t before = p.assistedCount;
+    std::copy(p.assisted, p.assisted + before, assistedBefore);
+    p.assistedCount = p.Overlays() ? AssistOverlayParts(w, p.marks.Shown(), p.End(), p.assisted) : 0;
+    if (r || p.Overlays()) {
         p.composed = *shown;
-        PaintReplayOverlay(p.composed, *r, keys != 0);
+        if (p.Overlays()) PaintAssistOverlay(p.composed, w, p.marks.Shown(), p.End());
+        if (r) PaintReplayOverlay(p.composed, *r, keys != 0);
         shown = &p.composed;
     }
     const bool box = r || p.overlaid;
@@ -230,6 +285,8 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture(int32_t keys) {
     } else {
         for (const Rect& part : painter.Changes()) put(part);
         if (box) put(Box);
+        for (int32_t i = 0; i < before; i++) put(assistedBefore[i]);
+        for (int32_t i = 0; i < p.assistedCount; i++) put(p.assisted[i]);
     }
     painter.ClearChanges();
     return p.rgba;

@@ -13,6 +13,9 @@
     const status = document.getElementById('status');
 
     const M = await Korvane();
+    // ?assist: the assisted mode of the window's --assist (docs/assist.md).
+    const assist = params.has('assist');
+    if (assist) M._korvane_assist(1);
     const encoder = new TextEncoder(), decoder = new TextDecoder();
     const text = (pointer, length) => decoder.decode(M.HEAPU8.subarray(pointer, pointer + length));
 
@@ -88,6 +91,15 @@
     }
     canvas.addEventListener('contextrestored', presentWhole);
 
+    // With ?assist, the pointer over the map says which order waits for its
+    // click: a crosshair for a move, a hand for an attack.
+    const pointers = ['default', 'crosshair', 'pointer'];
+    function showPointer() {
+        if (!assist) return;
+        const shape = pointers[M._korvane_pointer()];
+        if (canvas.style.cursor !== shape) canvas.style.cursor = shape;
+    }
+
     // A whole number of the screen's pixels for each of the game's, whatever
     // the device's pixel ratio: ?scale=N asks for N CSS pixels a pixel, else
     // the largest that fits the window.
@@ -131,6 +143,7 @@
         if (tickTimes.length > 1200) tickTimes.shift();
         M._korvane_shown();
         takeMessages();
+        showPointer();
         if (!firstShown) {
             firstShown = true;
             performance.mark('korvane-first-picture');
@@ -178,6 +191,7 @@
     // picture shows it at once, and the next timer event comes one period of
     // the new speed after the last.
     function afterInput() {
+        showPointer();
         if (!M._korvane_changed()) return;
         present();
         takeMessages();
