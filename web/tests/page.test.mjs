@@ -181,3 +181,113 @@ test('a replay taken over leaves no trace of its box on the canvas', async () =>
     assert.deepEqual(errors, []);
     await page.close();
 });
+
+// ?assist: the window's --assist in the page. The canvas is the runner's
+// frame except where an enemy soldier's blue became red: every pixel that
+// differs is one whose blue stands above its red and green in the runner's
+// frame, with red and blue exchanged on the canvas. `skip` leaves out the
+// boxes drawn over the picture.
+function redForBlue(canvas, frame, skip) {
+    let swapped = 0, wrong = null;
+    for (let y = 0; y < Height; y++) {
+        for (let x = 0; x < Width; x++) {
+            if (skip(x, y)) continue;
+            const c = 4 * (y * Width + x), f = 3 * (y * Width + x);
+            const [r, g, b] = [frame[f], frame[f + 1], frame[f + 2]];
+            if (canvas[c] === r && canvas[c + 1] === g && canvas[c + 2] === b) continue;
+            if (b > r + 8 && b > g + 8 && canvas[c] === b && canvas[c + 1] === g && canvas[c + 2] === r) swapped++;
+            else wrong ??= `(${x}, ${y}): canvas ${canvas.slice(c, c + 3).join(',')}, runner ${r},${g},${b}`;
+        }
+    }
+    return { swapped, wrong };
+}
+const inReplayBox = (x, y) => x >= 341 && y >= 224;
+const inEndBox = (x, y) => x >= 10 && x < 330 && y >= 136 && y < 202;
+
+test('with ?assist the enemy soldiers are red in the fight, and the end is told and boxed', async () => {
+    // The opening fight: the replay paused and sought to past tick 300.
+    const { page, errors } = await openPage(env, '?assist&replay=/tests/recordings/no-input.txt');
+    await page.waitForFunction(() => korvane.replaying());
+    await page.keyboard.press('Space');
+    for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowRight');
+    await sleep(200);
+    let seen = await page.evaluate(() => ({ ticks: korvane.ticks(), picture: Array.from(korvane.picture()) }));
+    assert.ok(seen.ticks >= 300, `at tick ${seen.ticks}`);
+    let match = redForBlue(seen.picture, nativeFrame(`tick ${seen.ticks}`).rgb, inReplayBox);
+    assert.equal(match.wrong, null, `at tick ${seen.ticks}`);
+    assert.ok(match.swapped > 500, `${match.swapped} red pixels`);
+    await page.close();
+
+    // A game the enemy wins, played to its end: the end line in the
+    // messages and the status line, its box over the map.
+    const script = readFileSync(join(root, 'tests/recordings/enemy-wins.txt'), 'utf8');
+    const recorded = script.split('\n').filter((l) => l.startsWith('tick')).reduce((n, l) => n + Number(l.split(' ')[1] || 1), 0);
+    const ended = await openPage(env, '?assist&replay=/tests/recordings/enemy-wins.txt');
+    await ended.page.waitForFunction(() => korvane.replaying());
+    await ended.page.keyboard.press('End');
+    await ended.page.waitForFunction(() => korvane.messages.some((m) => m.includes('has won')), { timeout: 60000 });
+    await sleep(200);
+    seen = await ended.page.evaluate(() => ({
+        ticks: korvane.ticks(), picture: Array.from(korvane.picture()), messages: korvane.messages.slice(),
+        status: document.getElementById('status').textContent,
+    }));
+    const line = seen.messages.find((m) => m.includes('has won'));
+    // Sought to its end, the look that finds it comes at the replay's last tick.
+    assert.equal(line, 'korvane: the enemy has won by 0:49 (987 ticks): 19 of yours fell, 0 of theirs');
+    assert.equal(seen.status, line.replace(/^korvane: /, ''));
+    assert.ok(seen.messages.every((m) => m === line || m.includes('the replay is over')), seen.messages.join('; '));
+    match = redForBlue(seen.picture, nativeFrame(`${script}\ntick ${seen.ticks - recorded}`).rgb, inEndBox);
+    assert.equal(match.wrong, null, `at tick ${seen.ticks}`);
+    const frame = nativeFrame(`${script}\ntick ${seen.ticks - recorded}`).rgb;
+    const boxed = redForBlue(seen.picture, frame, (x, y) => !inEndBox(x, y));
+    assert.notEqual(boxed.wrong, null, 'the end box is on the canvas');
+    assert.deepEqual(errors.concat(ended.errors), []);
+    await ended.page.close();
+});
+
+// The pointer over the map says which order waits for its click.
+test('with ?assist the pointer is a crosshair while a move waits, a hand for an attack, and the usual one after', async () => {
+    const { page, errors } = await openPage(env, '?assist&scale=2');
+    await page.waitForFunction(() => korvane.ticks() >= 3);
+    const box = await (await page.$('#game')).boundingBox();
+    const at = (x, y) => [box.x + 2 * x + 1, box.y + 2 * y + 1];
+    const cursor = (shape) => page.waitForFunction((s) => getComputedStyle(document.getElementById('game')).cursor === s, { timeout: 2000 }, shape);
+    await page.mouse.move(...at(5, 5));
+    await page.mouse.down();
+    await page.mouse.move(...at(200, 10), { steps: 4 });
+    await page.mouse.up();  // the top row of Footmen selected
+    await page.mouse.move(...at(170, 130));
+    await cursor('default');
+    await page.keyboard.type('m');
+    await cursor('crosshair');
+    await page.mouse.move(...at(450, 100));  // over the panel: the usual pointer
+    await cursor('default');
+    await page.mouse.move(...at(170, 130));
+    await cursor('crosshair');
+    await page.keyboard.type('a');
+    await cursor('pointer');
+    await page.keyboard.type('m');
+    await cursor('crosshair');
+    const clicked = await page.evaluate(() => korvane.ticks());
+    await page.mouse.click(...at(170, 130));
+    await cursor('default');
+    // The move's mark from the tick after the click, over the cell clicked
+    // (caught in the page, the moment that tick is on the canvas), and gone
+    // from the canvas once its ten ticks are over.
+    const grab = () => page.evaluate((after) => new Promise((done) => {
+        const look = () => korvane.ticks() > after
+            ? done({ ticks: korvane.ticks(), script: korvane.recording(), picture: Array.from(korvane.picture()) })
+            : setTimeout(look, 1);
+        look();
+    }), clicked);
+    const marked = await grab();
+    assert.ok(marked.ticks <= clicked + 8, `the mark caught at tick ${marked.ticks}, clicked at ${clicked}`);
+    const mark = redForBlue(marked.picture, nativeFrame(marked.script).rgb, (x, y) => x < 140 || x >= 200 || y < 100 || y >= 160);
+    assert.notEqual(mark.wrong, null, 'a mark round the cell clicked');
+    await sleep(800);
+    const later = await page.evaluate(() => ({ ticks: korvane.ticks(), script: korvane.recording(), picture: Array.from(korvane.picture()) }));
+    const gone = redForBlue(later.picture, nativeFrame(later.script).rgb, () => false);
+    assert.equal(gone.wrong, null, `at tick ${later.ticks}`);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
