@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "view/Canvas.h"
 #include "view/SpriteList.h"
@@ -129,6 +130,34 @@ public:
 private:
     OrderMark mark_;
     bool fresh_ = false;  // pressed since the last tick: no picture shows the order yet
+};
+
+// What a host of the assisted mode keeps between its pictures: the watch on
+// the end, the last order's mark, and whether the end is still to be told.
+struct AssistWatch {
+    EndWatch End;
+    OrderMarks Marks;
+    bool EndToTell = false;
+
+    // A look at the game after its ticks (tick: the last of them) or a seek.
+    void Look(const World& w, int64_t tick) {
+        if (End.Observe(w, tick)) EndToTell = true;
+    }
+    // After every timer event.
+    void Ticked(const World& w, int64_t tick) {
+        Marks.Tick();
+        Look(w, tick);
+    }
+    const GameEnd* Ended() const { return End.Over() ? &End.End() : nullptr; }
+    // Whether there is anything to draw over the picture now.
+    bool Overlays() const { return Marks.Shown() || End.Over(); }
+    // The picture showing the end is on the screen: its line, once (after
+    // "korvane: "); else false.
+    bool TakeEndLine(std::string& line) {
+        if (!std::exchange(EndToTell, false) || !End.Over()) return false;
+        line = EndLine(End.End());
+        return true;
+    }
 };
 
 // ---- the armed order ----

@@ -224,6 +224,32 @@ TEST(ReplayControl, SpeedsGoFromAQuarterToSixteenTimesAndStopThere) {
     EXPECT_EQ(r.PeriodMs(), 50) << "live, the game has its own rhythm";
 }
 
+// The ticks the session counts for the game on the screen: the replay's
+// position, then on live from where it ended (a fast replay ends partway
+// through a period) or was taken over.
+TEST(ReplayControl, TheSessionCountsTheTicksOnTheScreen) {
+    {
+        Watched game;
+        game.Start("tick 10\n");
+        for (int i = 0; i < 3; i++) game.replay->Faster();  // 8 ticks a period
+        game.session.Tick();
+        EXPECT_EQ(game.session.Ticks(), 8);
+        game.session.Tick();  // the last two, and the replay is over
+        ASSERT_FALSE(game.session.Replaying());
+        EXPECT_EQ(game.session.Ticks(), 10);
+        game.session.Tick();
+        EXPECT_EQ(game.session.Ticks(), 11);
+    }
+    {
+        Watched game;
+        game.Start("tick 100\n");
+        for (int i = 0; i < 30; i++) game.session.Tick();
+        game.replay->TakeOver();
+        game.session.Tick();
+        EXPECT_EQ(game.session.Ticks(), 31);
+    }
+}
+
 // Paused, a period plays nothing; the steps go a tick either way, and only
 // while paused.
 TEST(ReplayControl, PausedTheGameStandsAndStepsGoOneTick) {

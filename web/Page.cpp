@@ -41,23 +41,19 @@ struct Page {
     int buttonsHeld = 0;
     bool onBar = false;
     bool changed = false;  // the replay's position or speed, by its keys or bar
-    int64_t ticks = 0;     // of the game on the canvas: the replay's position, then on live
 
     // ?assist: what the assisted mode adds (assist/Assist.h), as the window
     // shows it with --assist; nothing of it without.
-    EndWatch end;
-    OrderMarks marks;
-    bool endToTell = false;     // a look since the last picture found the end
-    bool overMap = false;       // the pointer lies over the map
-    Rect assisted[2] = {};      // the parts the overlay covered last time
+    AssistWatch watch;
+    bool overMap = false;   // the pointer lies over the map
+    Rect assisted[2] = {};  // the parts the overlay covered last time
     int32_t assistedCount = 0;
 
-    bool Overlays() const { return assist && (marks.Shown() || end.Over()); }
-    const GameEnd* End() const { return end.Over() ? &end.End() : nullptr; }
+    bool Overlays() const { return assist && watch.Overlays(); }
     // A look at the game after its ticks or a seek: the end, when one side
     // is gone, is told once the picture shows it.
     void Look() {
-        if (assist && end.Observe(session.Form().world, ticks)) endToTell = true;
+        if (assist) watch.Look(session.Form().world, session.Ticks());
     }
     bool assist = false;
 };
@@ -69,7 +65,6 @@ bool OnImage(int32_t x, int32_t y) { return x >= 0 && x < Canvas::Width && y >= 
 
 void SeekOnBar(ReplayControl& r, int32_t x) {
     r.SeekTo(OverlayBar::TickAt(x, r.Length()));
-    page->ticks = r.Position();
     page->changed = true;
 }
 
@@ -126,7 +121,6 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_new(const char* text, int32_t length) {
         Page& p = *page;
         p.assist = true;
         p.session.Form().UseEnemyImages(RedSoldiers(p.session.Form().ImageList1));
-        if (ReplayControl* r = p.session.Replay()) p.ticks = r->Position();
         p.Look();
     }
     return 0;
@@ -137,23 +131,18 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_error() { return error.c_str(); }
 
 // One timer event, every korvane_period() milliseconds.
 EMSCRIPTEN_KEEPALIVE void korvane_tick() {
-    ReplayControl* before = page->session.Replay();
-    const int64_t length = before ? before->Length() : 0;
-    page->session.Tick();
-    if (ReplayControl* r = page->session.Replay()) page->ticks = r->Position();
-    else page->ticks = before ? length : page->ticks + 1;  // a replay played to its end, or the game live
-    if (page->assist) page->marks.Tick();
-    page->Look();
+    Page& p = *page;
+    p.session.Tick();
+    if (p.assist) p.watch.Ticked(p.session.Form().world, p.session.Ticks());
 }
-EMSCRIPTEN_KEEPALIVE double korvane_ticks() { return double(page->ticks); }
+EMSCRIPTEN_KEEPALIVE double korvane_ticks() { return double(page->session.Ticks()); }
 EMSCRIPTEN_KEEPALIVE int32_t korvane_period() { return page->session.PeriodMs(); }
 // The picture of the last timer event is on the canvas: time to spare
 // until the next, in which a replay is passed through ahead, so that seeks
 // find their states at hand.
 EMSCRIPTEN_KEEPALIVE void korvane_shown() {
     page->session.Shown();
-    if (std::exchange(page->endToTell, false) && page->end.Over())
-        page->messages << "korvane: " << EndLine(page->end.End()) << '\n';
+    if (std::string line; page->watch.TakeEndLine(line)) page->messages << "korvane: " << line << '\n';
     if (ReplayControl* r = page->session.Replay()) r->WorkAhead(ReplayControl::AheadPerPeriod);
 }
 EMSCRIPTEN_KEEPALIVE int32_t korvane_replaying() { return page->session.Replaying(); }
@@ -178,7 +167,7 @@ EMSCRIPTEN_KEEPALIVE void korvane_down(int32_t x, int32_t y) {
         SeekOnBar(*r, x);
         return;
     }
-    if (p.assist && !p.session.Replaying()) p.marks.Press(p.session.Form().world, x, y);
+    if (p.assist && !p.session.Replaying()) p.watch.Marks.Press(p.session.Form().world, x, y);
     p.session.MouseDown(x, y);
 }
 EMSCRIPTEN_KEEPALIVE void korvane_move(int32_t x, int32_t y, int32_t buttons) {
@@ -217,7 +206,6 @@ EMSCRIPTEN_KEEPALIVE void korvane_key(int32_t c) {
     case '[': r->Slower(); break;
     default: return;
     }
-    page->ticks = r->Position();
     page->changed = true;
 }
 // The replay's keys that type no character: 1 Left and 2 Right (5 s back
@@ -225,7 +213,6 @@ EMSCRIPTEN_KEEPALIVE void korvane_key(int32_t c) {
 EMSCRIPTEN_KEEPALIVE void korvane_replay_key(int32_t key) {
     ReplayControl* r = page->session.Replay();
     if (!r) return;
-    const int64_t at = r->Position(), length = r->Length();
     switch (key) {
     case 1: r->SeekBy(-ReplayControl::SeekStep); break;
     case 2: r->SeekBy(ReplayControl::SeekStep); break;
@@ -234,9 +221,6 @@ EMSCRIPTEN_KEEPALIVE void korvane_replay_key(int32_t key) {
     case 5: r->TakeOver(); break;
     default: return;
     }
-    // Still playing; or taken over where it was; or over, sought to its end.
-    if (ReplayControl* still = page->session.Replay()) page->ticks = still->Position();
-    else page->ticks = key == 5 ? at : length;
     page->changed = true;
 }
 
@@ -260,10 +244,10 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture(int32_t keys) {
     Rect assistedBefore[2];
     const int32_t before = p.assistedCount;
     std::copy(p.assisted, p.assisted + before, assistedBefore);
-    p.assistedCount = p.Overlays() ? AssistOverlayParts(w, p.marks.Shown(), p.End(), p.assisted) : 0;
+    p.assistedCount = p.Overlays() ? AssistOverlayParts(w, p.watch.Marks.Shown(), p.watch.Ended(), p.assisted) : 0;
     if (r || p.Overlays()) {
         p.composed = *shown;
-        if (p.Overlays()) PaintAssistOverlay(p.composed, w, p.marks.Shown(), p.End());
+        if (p.Overlays()) PaintAssistOverlay(p.composed, w, p.watch.Marks.Shown(), p.watch.Ended());
         if (r) PaintReplayOverlay(p.composed, *r, keys != 0);
         shown = &p.composed;
     }

@@ -15,11 +15,8 @@
 
 struct Assistance {
     bool On = false;
-    EndWatch End;
-    OrderMarks Marks;
-    int64_t Tick = 0;        // the game's last tick, as the picture shows it
-    bool EndToTell = false;  // a look since the last picture found the end
-    bool OverMap = false;    // the pointer lies over the map
+    AssistWatch Watch;
+    bool OverMap = false;  // the pointer lies over the map
     Pointer Showing = Pointer::Normal;
     SDL_Cursor* Move = nullptr;
     SDL_Cursor* Attack = nullptr;
@@ -35,18 +32,18 @@ struct Assistance {
     // A press of the player's, before it reaches the game (a replay's
     // presses are not marked).
     void Press(GameSession& game, int32_t x, int32_t y) {
-        if (On && !game.Replaying()) Marks.Press(game.Form().world, x, y);
+        if (On && !game.Replaying()) Watch.Marks.Press(game.Form().world, x, y);
     }
     // Whether there is anything to draw over the picture now, and the
     // drawing of it onto the host's copy.
-    bool Overlays() const { return On && (Marks.Shown() || End.Over()); }
+    bool Overlays() const { return On && Watch.Overlays(); }
     void PaintOverlay(Canvas& copy, const World& w) const {
-        PaintAssistOverlay(copy, w, Marks.Shown(), End.Over() ? &End.End() : nullptr);
+        PaintAssistOverlay(copy, w, Watch.Marks.Shown(), Watch.Ended());
     }
     // The parts of the picture PaintOverlay paints now (none without the
     // option), at most two; how many.
     int32_t OverlayParts(const World& w, Rect parts[2]) const {
-        return Overlays() ? AssistOverlayParts(w, Marks.Shown(), End.Over() ? &End.End() : nullptr, parts) : 0;
+        return Overlays() ? AssistOverlayParts(w, Watch.Marks.Shown(), Watch.Ended(), parts) : 0;
     }
     // The picture is on the screen: the end, when a look found it, goes to
     // stdout now, so that whoever watches for the line finds its box there.

@@ -25,7 +25,7 @@ int32_t GameSession::PeriodMs() const { return replay_ ? replay_->PeriodMs() : R
 
 void GameSession::Tick() {
     if (Replaying()) replay_->Timer();
-    else game_.Tick();
+    else game_.Tick(), liveTicks_++;
 }
 
 void GameSession::Shown() {

@@ -76,6 +76,9 @@ public:
     // 50 ms, or a replay's period at its speed.
     int32_t PeriodMs() const;
     const GameState& State() const { return game_.Form().State; }
+    // The ticks of the game on the screen: the replay's position while it
+    // plays, then on from where it ended or was taken over.
+    int64_t Ticks() const { return (replay_ ? replay_->Position() : 0) + liveTicks_; }
     // Puts the game in a state, as if a tick had left it there: the picture
     // is then that of this state.
     void Restore(const GameState& state);
@@ -84,4 +87,5 @@ public:
 private:
     FormDriver game_;
     std::unique_ptr<ReplayControl> replay_;  // none without a replay
+    int64_t liveTicks_ = 0;                  // ticks played live
 };
