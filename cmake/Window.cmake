@@ -4,13 +4,14 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 if(NOT TARGET PkgConfig::X11)
   pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 endif()
+pkg_check_modules(XEXT REQUIRED IMPORTED_TARGET xext xrender)
 
 # The host: the window, its presenter, its icon, what --assist adds to it;
 # what it does on the X connection past SDL is in XDisplay.cpp.
 korvane_layer(sdl
-  SOURCES app/sdl/Presenter.cpp app/sdl/XDisplay.cpp app/sdl/Icon.cpp app/sdl/Assistance.cpp
+  SOURCES app/sdl/Presenter.cpp app/sdl/XScreen.cpp app/sdl/XDisplay.cpp app/sdl/Icon.cpp app/sdl/Assistance.cpp
   USES view session assist
-  LIBRARIES PkgConfig::SDL2 PkgConfig::X11)
+  LIBRARIES PkgConfig::SDL2 PkgConfig::X11 PkgConfig::XEXT)
 add_executable(korvane app/sdl/main.cpp)
 target_link_libraries(korvane PRIVATE sdl session record cli)
 set_target_properties(korvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_pkgs=(g++ cmake make pkg-config libpng-dev libfreetype-dev libfontconfig-dev
-            fonts-liberation libsdl2-dev libx11-dev)
+            fonts-liberation libsdl2-dev libx11-dev libxext-dev libxrender-dev)
 test_pkgs=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils libxfixes-dev openbox wmctrl desktop-file-utils
            clang libclang-rt-14-dev libbenchmark-dev
            dpkg-dev file lintian appstream man-db groff-base ccache time)

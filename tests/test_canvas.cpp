@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "tests/PictureFixture.h"
 #include "view/Text.h"
@@ -27,6 +29,36 @@ std::set<std::pair<int32_t, int32_t>> PixelsOf(const Canvas& c, Rgb colour) {
 TEST(Canvas, StartsBlack) {
     Canvas c;
     EXPECT_EQ(CountColour(c, Black), Canvas::Width * Canvas::Height);
+}
+
+// A host's memory holds the picture from the moment it is given, and every
+// drawing after; a copy of the canvas has pixels of its own, and a canvas
+// assigned to it lands in the host's memory.
+TEST(Canvas, PixelsKeptInAHostsMemory) {
+    Canvas c;
+    c.SetBrushColor(Red);
+    c.FillRect(0, 0, 10, 10);
+    std::vector<uint32_t> memory(size_t(Canvas::Width) * Canvas::Height, 0x123456);
+    c.KeepPixelsIn(memory.data());
+    EXPECT_EQ(c.Pixels(), memory.data());
+    EXPECT_EQ(memory[9 * Canvas::Width + 9], Xrgb(Red));
+    EXPECT_EQ(memory[10 * Canvas::Width + 10], 0u);  // the black so far, moved too
+    c.SetBrushColor(Blue);
+    c.FillRect(20, 20, 21, 21);
+    EXPECT_EQ(memory[20 * Canvas::Width + 20], Xrgb(Blue));
+
+    Canvas copy = c;
+    EXPECT_NE(copy.Pixels(), memory.data());
+    copy.FillRect(30, 30, 31, 31);
+    EXPECT_EQ(memory[30 * Canvas::Width + 30], 0u);
+    EXPECT_EQ(copy.Pixel(20, 20), Blue);
+
+    Canvas white;
+    white.SetBrushColor(White);
+    white.FillRect(0, 0, Canvas::Width, Canvas::Height);
+    c = white;
+    EXPECT_EQ(c.Pixels(), memory.data());
+    EXPECT_EQ(std::count(memory.begin(), memory.end(), Xrgb(White)), Canvas::Width * Canvas::Height);
 }
 
 TEST(Canvas, FillRectLeavesOutRightAndBottomAndNothingWithAClearBrush) {

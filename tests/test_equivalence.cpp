@@ -9,7 +9,8 @@
 // operations. The game paints only what changed; the sessions compare its
 // picture, and the picture a window that shows only the parts the painter
 // reports would show, with the whole frame painted the plain way, after
-// every tick and after many of the events.
+// every tick and after many of the events; the game's picture there lies in
+// memory of the test's, as the window keeps it in memory the display reads.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -75,6 +76,10 @@ struct Pair final : Table {
     WindowlessClientArea client;
     TForm1 fast{client}, plain{client};
     std::vector<uint32_t> shown = std::vector<uint32_t>(size_t(Canvas::Width) * Canvas::Height, 0);
+    // `fast` paints in memory of its host's, as the window has it paint in
+    // the memory the display reads.
+    std::vector<uint32_t> hosts = std::vector<uint32_t>(size_t(Canvas::Width) * Canvas::Height, 0xdeadbeef);
+    Pair() { fast.Image1.KeepPixelsIn(hosts.data()); }
     std::string what;
     long ticks = 0, tick = 0, events = 0;
     bool differ = false;

@@ -16,7 +16,7 @@ typedef uint32_t Four __attribute__((vector_size(16)));
 
 Canvas::Canvas() : Canvas(std::make_shared<FontCache>()) {}
 
-Canvas::Canvas(std::shared_ptr<FontCache> fonts) : pixels_(size_t(Width) * Height, 0), fonts_(std::move(fonts)) {}
+Canvas::Canvas(std::shared_ptr<FontCache> fonts) : fonts_(std::move(fonts)) {}
 
 void Canvas::SetBrushColor(Rgb c) {
     brush_ = c;

@@ -8,6 +8,8 @@
 // operation to the next, and so from one tick to the next.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -95,11 +97,45 @@ public:
     // Where set, every TextOut is told to it; none in the game.
     void SetTextSink(TextSink* sink) { textSink_ = sink; }
 
+    // From now on the pixels live at `memory` (Width * Height words, which
+    // outlive the canvas), the picture so far moved there: memory the display
+    // reads straight from, so that showing a part of the picture is no copy
+    // at all. A copy of the canvas has pixels of its own; a canvas assigned
+    // to this one has its pixels copied to wherever this one keeps them.
+    void KeepPixelsIn(uint32_t* memory) { pixels_.MoveTo(memory); }
+
 private:
     void Plot(int32_t x, int32_t y, Rgb c);  // clipped
     void Span(int32_t y, int32_t x0, int32_t x1, Rgb c);  // x0..x1 - 1, clipped
 
-    std::vector<uint32_t> pixels_;
+    // The canvas's own pixels, or those at a host's memory.
+    class Store {
+    public:
+        static constexpr size_t Count = size_t(Width) * Height;
+        Store() : own_(Count, 0), at_(own_.data()) {}
+        Store(const Store& o) : own_(o.at_, o.at_ + Count), at_(own_.data()) {}
+        Store& operator=(const Store& o) {
+            if (this != &o) std::copy(o.at_, o.at_ + Count, at_);
+            return *this;
+        }
+        void MoveTo(uint32_t* memory) {
+            std::copy(at_, at_ + Count, memory);
+            at_ = memory;
+            own_ = {};
+        }
+        uint32_t* data() { return at_; }
+        const uint32_t* data() const { return at_; }
+        uint32_t& operator[](size_t i) { return at_[i]; }
+        uint32_t operator[](size_t i) const { return at_[i]; }
+        const uint32_t* begin() const { return at_; }
+        const uint32_t* end() const { return at_ + Count; }
+
+    private:
+        std::vector<uint32_t> own_;
+        uint32_t* at_;
+    };
+
+    Store pixels_;
     int32_t clip_[4] = {0, 0, Width, Height};  // left, top, right, bottom
     Rgb brush_{255, 255, 255};
     bool brushClear_ = false;

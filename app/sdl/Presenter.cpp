@@ -37,7 +37,17 @@ void Enlarge(const uint32_t* src, uint32_t* out, int32_t count, int32_t n, uint3
 
 }  // namespace
 
+void Presenter::PaintInPlace(Canvas& picture, Canvas& scratch) {
+    if (!x_) return;
+    picture.KeepPixelsIn(x_->Memory(0));
+    scratch.KeepPixelsIn(x_->Memory(1));
+}
+
 void Presenter::Present(const Canvas& image, Painter& painter, std::span<const Rect> also) {
+    if (x_) {
+        PresentFromMemory(image, painter, also);
+        return;
+    }
     // A window resized far beyond the picture (say to 20000 x 20000) gets
     // no surface of that size: the next tick brings it back to the
     // picture's size, and then it is shown whole.
@@ -118,4 +128,27 @@ SDL_Rect Presenter::Copy(SDL_Surface* screen, const uint32_t* picture, const Rec
     }
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// The parts go as they lie in the shared memory; a picture kept elsewhere
+// goes through the scratch one.
+void Presenter::PresentFromMemory(const Canvas& image, Painter& painter, std::span<const Rect> also) {
+    int32_t which = image.Pixels() == x_->Memory(0) ? 0 : 1;
+    if (image.Pixels() != x_->Memory(which))
+        std::memcpy(x_->Memory(1), image.Pixels(), size_t(Canvas::Width) * Canvas::Height * 4);
+    parts_.clear();
+    const bool whole = whole_;
+    auto send = [&](const Rect& r) { parts_.push_back(ScreenPart{r.Left, r.Top, r.Right, r.Bottom}); };
+    if (whole) {
+        send(Rect{0, 0, Canvas::Width, Canvas::Height});
+    } else {
+        for (const Rect& part : painter.Changes()) send(part);
+        for (const Rect& part : also) send(part);
+    }
+    whole_ = false;
+    painter.ClearChanges();
+    if (parts_.empty()) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    x_->Show(which, parts_, whole, w, h);
 }

@@ -477,6 +477,7 @@ int main(int argc, char** argv) {
     assist.On = options.Assist;
     assist.Start(game);
     Screen screen{presenter, game, assist, Clock::now() + KeysShown};
+    presenter.PaintInPlace(game.Form().Image1, screen.Composed);
     screen.Show();
 
     Dispatch to{game, window.scale, assist};

@@ -63,7 +63,8 @@ need() {
 }
 
 # Starts Xvfb on the first free display, with a screen of $1 (default
-# 800x600), and points DISPLAY at it. It never resets: a reset, when the last
+# 800x600) and the server's further options after it (say -extension
+# MIT-SHM, to leave one out), and points DISPLAY at it. It never resets: a reset, when the last
 # client leaves, would turn away the next one.
 start_x() {
     need Xvfb
@@ -71,7 +72,7 @@ start_x() {
     # it only in the child, which may come after the first look at it, and a
     # second server of the same test would then be taken for the first.
     : >"$WORK/display"
-    Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp -noreset "${@:2}" 3>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     local i n
     for ((i = 0; i < 200; i++)); do
