@@ -26,6 +26,12 @@ target_link_libraries(korvane-bench-game PRIVATE korvane_bench_scenarios)
 add_executable(korvane_bench_seek bench/bench_seek.cpp)
 target_link_libraries(korvane_bench_seek PRIVATE korvane_bench_scenarios record benchmark::benchmark)
 
+# The window's tick in a real window, where the window is built.
+if(TARGET sdl)
+  add_executable(korvane_bench_window bench/bench_window.cpp)
+  target_link_libraries(korvane_bench_window PRIVATE korvane_bench_scenarios sdl benchmark::benchmark)
+endif()
+
 add_test(NAME bench.tick COMMAND korvane_bench --benchmark_min_time=0.001 --benchmark_filter=Tick)
 add_test(NAME bench.game COMMAND korvane-bench-game painted 20)
 add_test(NAME bench.seek COMMAND korvane_bench_seek --benchmark_min_time=0.001 --benchmark_filter=Seek/Step)

@@ -9,7 +9,7 @@ jobs=$(scripts/build.sh --jobs)
 cmake --preset web >/dev/null
 cmake --build build/web -j"$jobs" --target site korvane-bench-game >/dev/null
 cmake --preset bench >/dev/null
-cmake --build build/bench -j"$jobs" --target korvane-bench-game korvane_bench >/dev/null
+cmake --build build/bench -j"$jobs" --target korvane-bench-game korvane_bench korvane_bench_window >/dev/null
 [ -f build/dev/CMakeCache.txt ] || cmake --preset dev >/dev/null
 cmake --build build/dev -j"$jobs" --target korvane-headless >/dev/null
 exec node web/tests/measure.mjs "$@"

@@ -1,14 +1,16 @@
 // The page's figures, measured side by side in one run (scripts/measure-web.sh):
 //   node web/tests/measure.mjs [SCREENSHOT.png]
 // - the tick in the window's rhythm, a tick every 50 ms: natively (the
-//   benchmark's Rhythm cases: simulated and painted) and in the page in
-//   chromium (simulated, painted and put on the canvas, as page.js times
-//   each tick) playing the same ticks of the game without input;
+//   benchmark's Rhythm cases: simulated and painted; and the window's own,
+//   korvane_bench_window: simulated, painted and shown in an X window) and
+//   in the page in chromium (simulated, painted and put on the canvas, as
+//   page.js times each tick) playing the same ticks of the game without
+//   input;
 // - ticks one after the other: the native whole-game runner and the same
 //   program compiled to WebAssembly under node;
 // - the time from navigation to the first picture, loaded warm;
 // - the site's files and their size compressed with gzip -9.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -25,6 +27,27 @@ const wall = (argv) => { const t = process.hrtime.bigint(); execFileSync(argv[0]
 const rhythm = JSON.parse(execFileSync(join(root, 'build/bench/korvane_bench'),
     ['--benchmark_filter=Rhythm/.*/Sleep50ms', '--benchmark_format=json'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }))
     .benchmarks.map((b) => b.real_time);
+
+// The window's own tick in the same rhythm, simulated, painted and shown
+// in a real window (in an Xvfb of its own) up to the X server's having
+// taken the picture: what the page's tick is to the browser.
+const windowRhythm = await new Promise((done, failed) => {
+    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '800x600x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+    let display = '';
+    server.stdio[3].on('data', (d) => {
+        display += d;
+        if (!display.includes('\n')) return;
+        try {
+            const out = execFileSync(join(root, 'build/bench/korvane_bench_window'), ['--benchmark_format=json'],
+                { encoding: 'utf8', env: { ...process.env, DISPLAY: ':' + display.trim() }, stdio: ['ignore', 'pipe', 'ignore'] });
+            done(JSON.parse(out).benchmarks);
+        } catch (e) {
+            failed(e);
+        } finally {
+            server.kill();
+        }
+    });
+});
 
 // Per tick, less the start of the program: 3 runs each, medians.
 const ticks = 20000;
@@ -44,6 +67,7 @@ const all = await page.evaluate(() => korvane.tickTimes.slice());
 await page.close();
 const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
 const opening = mean(all.slice(0, 100)) * 1000, fight = mean(all.slice(264, 420)) * 1000;
+const openingMedian = median(all.slice(0, 100)) * 1000, fightMedian = median(all.slice(264, 420)) * 1000;
 
 // Navigation to the first picture, the page loaded once before (warm).
 const first = [], ready = [];
@@ -68,6 +92,12 @@ const sizes = readdirSync(site).map((f) => { const b = readFileSync(join(site, f
 console.log('A tick every 50 ms (mean of a tick, us): native simulated and painted; the page simulated, painted and put on the canvas');
 console.log(`  opening 1-100:   native ${rhythm[0].toFixed(0)}  page ${opening.toFixed(0)}  (${(opening / rhythm[0]).toFixed(2)}x)`);
 console.log(`  fight 265-420:   native ${rhythm[1].toFixed(0)}  page ${fight.toFixed(0)}  (${(fight / rhythm[1]).toFixed(2)}x)`);
+console.log('The same ticks against the window\'s own (simulated, painted and shown in an X window), mean and median, us:');
+for (const [i, name, mean, med] of [[0, 'opening 1-100:  ', opening, openingMedian], [1, 'fight 265-420:  ', fight, fightMedian]]) {
+    const w = windowRhythm[i];
+    console.log(`  ${name} window ${w.real_time.toFixed(0)} (simulation ${w.sim_us.toFixed(0)}, painting ${w.paint_us.toFixed(0)}, showing ${w.show_us.toFixed(0)}), median ${w.median_us.toFixed(0)};` +
+        `  page ${mean.toFixed(0)}, median ${med.toFixed(0)}  (${(mean / w.real_time).toFixed(2)}x, medians ${(med / w.median_us).toFixed(2)}x)`);
+}
 console.log(`Ticks one after the other, simulated and painted: native ${(native * 1000).toFixed(0)} us, WebAssembly under node ${(wasm * 1000).toFixed(0)} us (${(wasm / native).toFixed(2)}x)`);
 console.log(`navigation to the game ready (black picture): median ${median(ready).toFixed(0)} ms; to the first tick's picture: ${median(first).toFixed(0)} ms (warm, 5 loads)`);
 for (const [f, n, gz] of sizes) console.log(`  ${f.padEnd(18)} ${String(n).padStart(8)} bytes  ${String(gz).padStart(7)} gzipped`);
