@@ -46,7 +46,7 @@ TEST(RedSoldiers, TheBodyTurnsRedAndNothingElseChanges) {
     const SpriteList& red = Red();
     ASSERT_EQ(red.Count, blue.Count);
     ASSERT_EQ(red.Mask, blue.Mask);
-    ASSERT_EQ(red.Xrgb.size(), blue.Xrgb.size()) << "prepared for the surface like the list it came from";
+    ASSERT_EQ(red.Words.size(), blue.Words.size()) << "prepared for the surface like the list it came from";
     for (int32_t n = 0; n < blue.Count; n++) {
         int body = 0, pure = 0;
         for (int32_t y = 0; y < blue.Height; y++)

@@ -41,11 +41,11 @@ TEST(Canvas, PixelsKeptInAHostsMemory) {
     std::vector<uint32_t> memory(size_t(Canvas::Width) * Canvas::Height, 0x123456);
     c.KeepPixelsIn(memory.data());
     EXPECT_EQ(c.Pixels(), memory.data());
-    EXPECT_EQ(memory[9 * Canvas::Width + 9], Xrgb(Red));
+    EXPECT_EQ(memory[9 * Canvas::Width + 9], SurfaceWord(Red));
     EXPECT_EQ(memory[10 * Canvas::Width + 10], 0u);  // the black so far, moved too
     c.SetBrushColor(Blue);
     c.FillRect(20, 20, 21, 21);
-    EXPECT_EQ(memory[20 * Canvas::Width + 20], Xrgb(Blue));
+    EXPECT_EQ(memory[20 * Canvas::Width + 20], SurfaceWord(Blue));
 
     Canvas copy = c;
     EXPECT_NE(copy.Pixels(), memory.data());
@@ -58,7 +58,7 @@ TEST(Canvas, PixelsKeptInAHostsMemory) {
     white.FillRect(0, 0, Canvas::Width, Canvas::Height);
     c = white;
     EXPECT_EQ(c.Pixels(), memory.data());
-    EXPECT_EQ(std::count(memory.begin(), memory.end(), Xrgb(White)), Canvas::Width * Canvas::Height);
+    EXPECT_EQ(std::count(memory.begin(), memory.end(), SurfaceWord(White)), Canvas::Width * Canvas::Height);
 }
 
 TEST(Canvas, FillRectLeavesOutRightAndBottomAndNothingWithAClearBrush) {

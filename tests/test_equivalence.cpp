@@ -235,7 +235,7 @@ struct PlainSurface {
 
     void Plot(int64_t x, int64_t y, Rgb c) {
         if (x < clip.Left || y < clip.Top || x >= clip.Right || y >= clip.Bottom) return;
-        pixels[size_t(y) * W + size_t(x)] = Xrgb(c);
+        pixels[size_t(y) * W + size_t(x)] = SurfaceWord(c);
     }
     // x0..x1 - 1 by y0..y1 - 1, the part on the surface.
     void Box(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Rgb c) {

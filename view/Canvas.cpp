@@ -32,7 +32,7 @@ void Canvas::SetClip(Rect r) {
 
 void Canvas::Plot(int32_t x, int32_t y, Rgb c) {
     if (x < clip_[0] || y < clip_[1] || x >= clip_[2] || y >= clip_[3]) return;
-    pixels_[size_t(y) * Width + size_t(x)] = Xrgb(c);
+    pixels_[size_t(y) * Width + size_t(x)] = SurfaceWord(c);
 }
 
 // Fills n words from p with one word. Where glibc's wide characters are
@@ -55,7 +55,7 @@ static void FillBox(uint32_t* pixels, const int32_t clip[4], int32_t x0, int32_t
     x0 = std::max(x0, clip[0]), y0 = std::max(y0, clip[1]);
     x1 = std::min(x1, clip[2]), y1 = std::min(y1, clip[3]);
     if (x0 >= x1 || y0 >= y1) return;
-    const uint32_t word = Xrgb(c);
+    const uint32_t word = SurfaceWord(c);
     if (x0 == 0 && x1 == Canvas::Width) {  // whole rows: one run
         FillWords(pixels + size_t(y0) * Canvas::Width, size_t(y1 - y0) * Canvas::Width, word);
         return;
@@ -101,7 +101,7 @@ void Canvas::LineTo(int32_t x, int32_t y) {
         int64_t a = dy > 0 ? y0 : int64_t(y) + 1, b = dy > 0 ? int64_t(y) : y0 + 1;  // [a, b)
         a = std::clamp<int64_t>(a, clip_[1], clip_[3]), b = std::clamp<int64_t>(b, clip_[1], clip_[3]);
         uint32_t* p = pixels_.data() + size_t(a) * Width + size_t(x0);
-        const uint32_t word = Xrgb(pen_);
+        const uint32_t word = SurfaceWord(pen_);
         for (int64_t py = a; py < b; py++, p += Width) *p = word;
         return;
     }
@@ -163,7 +163,7 @@ void Canvas::TextOut(int32_t x, int32_t y, std::string_view text) {
     if (textSink_) textSink_->Text(x, y, text, fontColor_);
     if (!fontSet_) SetFont(GameFontName, GameFontPoints);
     // Only inside the clip.
-    if (font_) DrawText(*font_, pixels_.data(), Width, clip_, x, y, text, Xrgb(fontColor_));
+    if (font_) DrawText(*font_, pixels_.data(), Width, clip_, x, y, text, SurfaceWord(fontColor_));
 }
 
 Rect Canvas::TextBox(int32_t x, int32_t y, std::string_view text) {
@@ -192,7 +192,7 @@ Rect Canvas::TextBox(int32_t x, int32_t y, std::string_view text) {
 void Canvas::Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y) {
     if (index < 0 || index >= list.Count || list.Width <= 0 || list.Height <= 0) return;
     const size_t area = size_t(list.Width) * size_t(list.Height);
-    if (list.Xrgb.size() < area * size_t(list.Count) || list.Opaque.size() < area * size_t(list.Count)) return;
+    if (list.Words.size() < area * size_t(list.Count) || list.Opaque.size() < area * size_t(list.Count)) return;
     // The rows and columns of the image that fall inside the clip.
     const int64_t r0 = std::max<int64_t>(0, int64_t(clip_[1]) - y);
     const int64_t r1 = std::min<int64_t>(list.Height, int64_t(clip_[3]) - y);
@@ -205,7 +205,7 @@ void Canvas::Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y) {
         const int64_t n = c1 - c0;
         // Each pixel chosen by its mask word, four at a time in a vector of
         // the compiler's (SSE2 or NEON), the rest one by one.
-        const uint32_t* src = list.Xrgb.data() + area * size_t(index) + k;
+        const uint32_t* src = list.Words.data() + area * size_t(index) + k;
         const uint32_t* opaque = list.Opaque.data() + area * size_t(index) + k;
         int64_t i = 0;
         for (; i + 4 <= n; i += 4) {
@@ -223,11 +223,11 @@ void Canvas::Draw(const SpriteList& list, int32_t index, int32_t x, int32_t y) {
 Rgb Canvas::Pixel(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= Width || y >= Height) return {};
     const uint32_t p = pixels_[size_t(y) * Width + size_t(x)];
-    return {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
+    return {RedOf(p), GreenOf(p), BlueOf(p)};
 }
 
 void Canvas::CopyRgb(uint8_t* out) const {
-    for (uint32_t p : pixels_) *out++ = uint8_t(p >> 16), *out++ = uint8_t(p >> 8), *out++ = uint8_t(p);
+    for (uint32_t p : pixels_) *out++ = RedOf(p), *out++ = GreenOf(p), *out++ = BlueOf(p);
 }
 
 // Each line leaves out its end point and each corner starts one line, so every

@@ -1,6 +1,6 @@
 // The persistent 530 x 340 drawing surface that everything the game shows is
-// drawn on, its pixels kept as the window takes them (a 32-bit word
-// 0x00RRGGBB each), so showing it is at most a copy, with the few drawing
+// drawn on, its pixels kept as the screen takes them (a 32-bit SurfaceWord
+// each), so showing it is at most a copy, with the few drawing
 // operations the game needs and exactly the pixel coverage it relies on.
 // Everything outside the surface is clipped, and everything outside the clip
 // when one is set.
@@ -33,8 +33,8 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// A colour as a pixel of the surface: 0x00RRGGBB.
-constexpr uint32_t Xrgb(Rgb c) { return uint32_t(c.R) << 16 | uint32_t(c.G) << 8 | uint32_t(c.B); }
+// A colour as a pixel of the surface (view/SurfaceWord.h).
+constexpr uint32_t SurfaceWord(Rgb c) { return SurfaceWord(c.R, c.G, c.B); }
 
 struct Font;
 class FontCache;
@@ -89,7 +89,7 @@ public:
     Rect TextBox(int32_t x, int32_t y, std::string_view text);
 
     Rgb Pixel(int32_t x, int32_t y) const;
-    const uint32_t* Pixels() const { return pixels_.data(); }  // Width * Height words 0x00RRGGBB, rows top first
+    const uint32_t* Pixels() const { return pixels_.data(); }  // Width * Height SurfaceWords, rows top first
     // The picture as RGB bytes, Width * Height * 3 of them, rows top first:
     // what the frame files hold.
     void CopyRgb(uint8_t* out) const;
@@ -112,7 +112,7 @@ private:
     class Store {
     public:
         static constexpr size_t Count = size_t(Width) * Height;
-        Store() : own_(Count, 0), at_(own_.data()) {}
+        Store() : own_(Count, SurfaceWord(0, 0, 0)), at_(own_.data()) {}
         Store(const Store& o) : own_(o.at_, o.at_ + Count), at_(own_.data()) {}
         Store& operator=(const Store& o) {
             if (this != &o) std::copy(o.at_, o.at_ + Count, at_);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "view/SurfaceWord.h"
+
 struct SpriteList {
     int32_t Width = 0;   // of one image, pixels
     int32_t Height = 0;
@@ -13,20 +15,20 @@ struct SpriteList {
     std::vector<uint8_t> Mask;  // Count * Width * Height entries, 1 opaque, 0 transparent
 
     // The same pixels as the surface keeps them, made from Rgb and Mask by
-    // PrepareForSurface: a word 0x00RRGGBB each, and beside it all ones
+    // PrepareForSurface: a SurfaceWord each, and beside it all ones
     // where the pixel is opaque, so that a sprite is put without a branch.
     // The canvas draws from these alone.
-    std::vector<uint32_t> Xrgb;
+    std::vector<uint32_t> Words;
     std::vector<uint32_t> Opaque;
 };
 
-// Makes Xrgb and Opaque of the list from its Rgb and Mask.
+// Makes Words and Opaque of the list from its Rgb and Mask.
 inline void PrepareForSurface(SpriteList& list) {
     const std::size_t n = list.Mask.size();
-    list.Xrgb.resize(n);
+    list.Words.resize(n);
     list.Opaque.resize(n);
     for (std::size_t i = 0; i < n && 3 * i + 2 < list.Rgb.size(); i++) {
-        list.Xrgb[i] = uint32_t(list.Rgb[3 * i]) << 16 | uint32_t(list.Rgb[3 * i + 1]) << 8 | list.Rgb[3 * i + 2];
+        list.Words[i] = SurfaceWord(list.Rgb[3 * i], list.Rgb[3 * i + 1], list.Rgb[3 * i + 2]);
         list.Opaque[i] = list.Mask[i] ? ~0u : 0u;
     }
 }

@@ -47,10 +47,12 @@ const Font* FontCache::Find(std::string_view name, int32_t points) {
 
 namespace {
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a pixel 0x00RRGGBB lies in memory as B, G, R, 0");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a pixel lies in memory as its four bytes, lowest first");
 
-// Two pixels as their eight bytes in memory (B, G, R, 0 each), and the same
-// widened to 16-bit lanes, where the blend's products of two bytes fit.
+// Two pixels as their eight bytes in memory (each channel a byte, and the
+// fourth byte, the same in every pixel and the colour, blends to itself), and
+// the same widened to 16-bit lanes, where the blend's products of two bytes
+// fit.
 typedef uint8_t Bytes8 __attribute__((vector_size(8)));
 typedef uint16_t Lanes8 __attribute__((vector_size(16)));
 typedef uint32_t Words2 __attribute__((vector_size(8)));

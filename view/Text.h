@@ -97,7 +97,7 @@ private:
 std::unique_ptr<Font> FontFromTable(const GlyphTable& table, std::string_view name, int32_t points);
 
 // Draws a text with the top-left of its line at (x, y) on rows of `width`
-// words 0x00RRGGBB, inside the clip (left, top, right, bottom; right and
+// SurfaceWords, inside the clip (left, top, right, bottom; right and
 // bottom excluded, all on the pixels): each glyph's coverage k blends the
 // colour c over the pixel p below, channel by channel, as (c k + p (255 - k)
 // + 127) / 255, so pixels that no glyph touches keep their colour.

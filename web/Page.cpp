@@ -1,7 +1,8 @@
 // The game in a web page: a game session made as the program makes it, and
 // the calls the page's script (page.js) makes of it. The script owns the
 // clock and the browser's events and turns them into these calls; the picture
-// goes to the page as RGBA bytes, what a canvas takes.
+// goes to the page as it lies: its pixels are R, G, B, 255 in memory here
+// (view/SurfaceWord.h), what a canvas takes.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -30,7 +31,6 @@ struct Page {
     TextRecording recording{KORVANE_VERSION, std::time(nullptr)};
     std::ostringstream messages;  // what the session tells its host: hashes that parted, the replay's end
     Canvas composed;              // the picture with the replay's box over it
-    uint8_t rgba[Canvas::Width * Canvas::Height * 4];  // as the canvas has it
     bool whole = true;            // the canvas shows nothing of it yet
     bool overlaid = false;        // the replay's box was put last time
 
@@ -68,33 +68,11 @@ void SeekOnBar(ReplayControl& r, int32_t x) {
     page->changed = true;
 }
 
-// The picture as the canvas takes it: R, G, B and an opaque alpha a pixel,
-// converted and put on the canvas only where the painter says the picture
-// changed (and over the replay's box while it is there, and once more when
-// it has gone), as the window's presenter does; all of it on the first
-// picture and whenever the canvas lost what it showed. korvane_changes
-// lists the parts to put. A pixel 0x00RRGGBB lies in memory as B, G, R, 0:
-// four at a time, one shuffle of their bytes and the alpha set.
-void Convert(const Canvas& picture, uint8_t* rgba, const Rect& part) {
-    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-    const Bytes16 opaque = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-    const uint8_t* from = reinterpret_cast<const uint8_t*>(picture.Pixels());
-    for (int32_t y = part.Top; y < part.Bottom; y++) {
-        const uint8_t* f = from + (size_t(y) * Canvas::Width + part.Left) * 4;
-        uint8_t* t = rgba + (size_t(y) * Canvas::Width + part.Left) * 4;
-        int32_t x = part.Left;
-        for (; x + 4 <= part.Right; x += 4, f += 16, t += 16) {
-            Bytes16 v;
-            std::memcpy(&v, f, 16);
-            v = __builtin_shufflevector(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15) | opaque;
-            std::memcpy(t, &v, 16);
-        }
-        for (; x < part.Right; x++, f += 4, t += 4) {
-            const uint8_t p[4] = {f[2], f[1], f[0], 255};
-            std::memcpy(t, p, 4);
-        }
-    }
-}
+// The parts of the picture the canvas is to be given: where the painter
+// says the picture changed (and the replay's box while it is there, and once
+// more when it has gone), as the window's presenter sends them; all of it on
+// the first picture and whenever the canvas lost what it showed.
+// korvane_changes lists them.
 std::vector<int32_t> changes{0};  // how many, then x, y, width, height of each
 
 }  // namespace
@@ -259,7 +237,6 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture(int32_t keys) {
         const Rect on{std::max(part.Left, 0), std::max(part.Top, 0), std::min(part.Right, Canvas::Width),
                       std::min(part.Bottom, Canvas::Height)};
         if (on.Empty()) return;
-        Convert(*shown, p.rgba, on);
         changes[0]++;
         changes.insert(changes.end(), {on.Left, on.Top, on.Right - on.Left, on.Bottom - on.Top});
     };
@@ -273,7 +250,7 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture(int32_t keys) {
         for (int32_t i = 0; i < p.assistedCount; i++) put(p.assisted[i]);
     }
     painter.ClearChanges();
-    return p.rgba;
+    return reinterpret_cast<const uint8_t*>(shown->Pixels());
 }
 EMSCRIPTEN_KEEPALIVE const int32_t* korvane_changes() { return changes.data(); }
 
