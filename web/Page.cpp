@@ -103,6 +103,34 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_new(const char* text, int32_t length) {
     }
     return 0;
 }
+// A game nobody sees, played for a moment while the page waits for its
+// first tick: the browser compiles the game's code as it first runs it
+// (the first tick of a game waited some 8 ms for that, and a later one 3 ms),
+// and so it has done that before the real game's first tick. Ticks, a drag
+// over the Footmen, their order and its click, each picture painted.
+EMSCRIPTEN_KEEPALIVE void korvane_warm_up() {
+    auto scratch = std::make_unique<Page>();
+    GameSession& s = scratch->session;
+    s.Form().LoadAssets();
+    s.Create();
+    s.Start(std::nullopt, &scratch->recording, scratch->messages, scratch->messages);
+    auto play = [&s](int32_t ticks) {
+        for (int32_t i = 0; i < ticks; i++) {
+            s.Tick();
+            s.Picture();
+            s.Shown();
+        }
+    };
+    play(20);
+    s.MouseDown(2, 3);
+    s.MouseMove(335, 15);
+    s.MouseUp(335, 15);
+    play(2);
+    s.Key('m');
+    s.MouseDown(170, 130);
+    s.MouseUp(170, 130);
+    play(20);
+}
 // ?assist: the games made from now on show what the assisted mode adds.
 EMSCRIPTEN_KEEPALIVE void korvane_assist(int32_t on) { assisted = on != 0; }
 EMSCRIPTEN_KEEPALIVE const char* korvane_error() { return error.c_str(); }

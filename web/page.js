@@ -13,6 +13,10 @@
     const status = document.getElementById('status');
 
     const M = await Korvane();
+    // While the first game waits for its first tick, a game nobody sees is
+    // played for a moment, so that the browser has compiled the game's code
+    // before the first tick needs it.
+    setTimeout(() => M._korvane_warm_up(), 0);
     // ?assist: the assisted mode of the window's --assist (docs/assist.md).
     const assist = params.has('assist');
     if (assist) M._korvane_assist(1);

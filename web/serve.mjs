@@ -18,8 +18,13 @@ const types = {
     '.png': 'image/png',
 };
 
-// Starts serving root; resolves to the server once it listens.
-export function serve(root, port = 0, host = '127.0.0.1') {
+// Starts serving root; resolves to the server once it listens. With
+// `isolated` the pages are cross-origin isolated (their own origin's
+// resources only, or those that allow it), which gives them a clock of a few
+// microseconds instead of a tenth of a millisecond: what the measuring of the
+// page's tick asks for.
+export function serve(root, port = 0, host = '127.0.0.1', isolated = false) {
+    const isolation = isolated ? { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' } : {};
     root = resolve(root);
     const server = createServer(async (request, response) => {
         let path;
@@ -42,6 +47,7 @@ export function serve(root, port = 0, host = '127.0.0.1') {
                 'Content-Type': types[extname(file)] || 'application/octet-stream',
                 'Content-Length': body.length,
                 'Cache-Control': 'no-cache',
+                ...isolation,
             });
             response.end(request.method === 'HEAD' ? undefined : body);
         } catch {

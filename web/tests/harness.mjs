@@ -19,9 +19,9 @@ export const native = process.env.KORVANE_NATIVE || join(root, 'build/dev/korvan
 export const browserPath = process.env.KORVANE_CHROMIUM || '/usr/bin/chromium';
 
 // The source tree over loopback: the page under /site/, the recordings
-// under /tests/recordings/.
-export async function start() {
-    const server = await serve(root, 0);
+// under /tests/recordings/; `isolated` as serve() has it.
+export async function start(isolated = false) {
+    const server = await serve(root, 0, '127.0.0.1', isolated);
     const base = `http://127.0.0.1:${server.address().port}`;
     const browser = await puppeteer.launch({
         executablePath: browserPath,

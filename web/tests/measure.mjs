@@ -59,10 +59,12 @@ const per = (argv) => {
 };
 const native = per([nativeGame]), wasm = per(['node', wasmGame]);
 
-const env = await start();
+// Cross-origin isolated, so that the page's clock tells microseconds.
+const env = await start(true);
 // The page playing the game without input (nothing touched), in real time: the same ticks.
 const { page } = await openPage(env, '');
 await page.waitForFunction(() => korvane.ticks() >= 420, { timeout: 60000, polling: 500 });
+if (!(await page.evaluate(() => crossOriginIsolated))) throw new Error('the page is not cross-origin isolated: its clock is coarse');
 const all = await page.evaluate(() => korvane.tickTimes.slice());
 await page.close();
 const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
