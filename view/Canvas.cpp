@@ -65,13 +65,13 @@ static void FillBox(uint32_t* pixels, const int32_t clip[4], int32_t x0, int32_t
 
 void Canvas::Span(int32_t y, int32_t x0, int32_t x1, Rgb c) {
     if (y < clip_[1] || y >= clip_[3]) return;
-    FillBox(pixels_.data(), clip_, x0, y, x1, y + 1, c);
+    FillBox(pixels_.Get(), clip_, x0, y, x1, y + 1, c);
 }
 
 // A clear brush fills nothing.
 void Canvas::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (brushClear_) return;
-    FillBox(pixels_.data(), clip_, left, top, right, bottom, brush_);
+    FillBox(pixels_.Get(), clip_, left, top, right, bottom, brush_);
 }
 
 void Canvas::SetPenColor(Rgb c) { pen_ = c; }
@@ -100,7 +100,7 @@ void Canvas::LineTo(int32_t x, int32_t y) {
         if (x0 < clip_[0] || x0 >= clip_[2]) return;
         int64_t a = dy > 0 ? y0 : int64_t(y) + 1, b = dy > 0 ? int64_t(y) : y0 + 1;  // [a, b)
         a = std::clamp<int64_t>(a, clip_[1], clip_[3]), b = std::clamp<int64_t>(b, clip_[1], clip_[3]);
-        uint32_t* p = pixels_.data() + size_t(a) * Width + size_t(x0);
+        uint32_t* p = pixels_.Get() + size_t(a) * Width + size_t(x0);
         const uint32_t word = SurfaceWord(pen_);
         for (int64_t py = a; py < b; py++, p += Width) *p = word;
         return;
@@ -135,7 +135,7 @@ void Canvas::LineTo(int32_t x, int32_t y) {
 void Canvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (right <= left || bottom <= top) return;
     if (!brushClear_ && brush_ == pen_) {  // outline and inside alike, as the fog's squares
-        FillBox(pixels_.data(), clip_, left, top, right, bottom, pen_);
+        FillBox(pixels_.Get(), clip_, left, top, right, bottom, pen_);
         return;
     }
     Span(top, left, right, pen_);
@@ -163,7 +163,7 @@ void Canvas::TextOut(int32_t x, int32_t y, std::string_view text) {
     if (textSink_) textSink_->Text(x, y, text, fontColor_);
     if (!fontSet_) SetFont(GameFontName, GameFontPoints);
     // Only inside the clip.
-    if (font_) DrawText(*font_, pixels_.data(), Width, clip_, x, y, text, SurfaceWord(fontColor_));
+    if (font_) DrawText(*font_, pixels_.Get(), Width, clip_, x, y, text, SurfaceWord(fontColor_));
 }
 
 Rect Canvas::TextBox(int32_t x, int32_t y, std::string_view text) {
@@ -227,7 +227,10 @@ Rgb Canvas::Pixel(int32_t x, int32_t y) const {
 }
 
 void Canvas::CopyRgb(uint8_t* out) const {
-    for (uint32_t p : pixels_) *out++ = RedOf(p), *out++ = GreenOf(p), *out++ = BlueOf(p);
+    for (size_t i = 0; i < size_t(Width) * Height; i++) {
+        const uint32_t p = pixels_[i];
+        *out++ = RedOf(p), *out++ = GreenOf(p), *out++ = BlueOf(p);
+    }
 }
 
 // Each line leaves out its end point and each corner starts one line, so every

@@ -89,7 +89,7 @@ public:
     Rect TextBox(int32_t x, int32_t y, std::string_view text);
 
     Rgb Pixel(int32_t x, int32_t y) const;
-    const uint32_t* Pixels() const { return pixels_.data(); }  // Width * Height SurfaceWords, rows top first
+    const uint32_t* Pixels() const { return pixels_.Get(); }  // Width * Height SurfaceWords, rows top first
     // The picture as RGB bytes, Width * Height * 3 of them, rows top first:
     // what the frame files hold.
     void CopyRgb(uint8_t* out) const;
@@ -102,7 +102,7 @@ public:
     // reads straight from, so that showing a part of the picture is no copy
     // at all. A copy of the canvas has pixels of its own; a canvas assigned
     // to this one has its pixels copied to wherever this one keeps them.
-    void KeepPixelsIn(uint32_t* memory) { pixels_.MoveTo(memory); }
+    void KeepPixelsIn(uint32_t* memory) { pixels_.Relocate(memory); }
 
 private:
     void Plot(int32_t x, int32_t y, Rgb c);  // clipped
@@ -118,17 +118,15 @@ private:
             if (this != &o) std::copy(o.at_, o.at_ + Count, at_);
             return *this;
         }
-        void MoveTo(uint32_t* memory) {
+        void Relocate(uint32_t* memory) {
             std::copy(at_, at_ + Count, memory);
             at_ = memory;
             own_ = {};
         }
-        uint32_t* data() { return at_; }
-        const uint32_t* data() const { return at_; }
+        uint32_t* Get() { return at_; }
+        const uint32_t* Get() const { return at_; }
         uint32_t& operator[](size_t i) { return at_[i]; }
         uint32_t operator[](size_t i) const { return at_[i]; }
-        const uint32_t* begin() const { return at_; }
-        const uint32_t* end() const { return at_ + Count; }
 
     private:
         std::vector<uint32_t> own_;
