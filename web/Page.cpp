@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/session/GameSession.h"
+#include "app/session/HostInput.h"
 #include "app/session/ReplayControl.h"
 #include "app/session/ReplayOverlay.h"
 #include "app/session/WindowlessClientArea.h"
@@ -34,13 +35,7 @@ struct Page {
     bool whole = true;            // the canvas shows nothing of it yet
     bool overlaid = false;        // the replay's box was put last time
 
-    // The mouse as the window has it: a press counts where it lands on the
-    // picture, and from then on the picture follows the pointer wherever it
-    // goes, until the last button held comes up. A press on the replay's
-    // bar, and the moves and the release after it, are the bar's alone.
-    int buttonsHeld = 0;
-    bool onBar = false;
-    bool changed = false;  // the replay's position or speed, by its keys or bar
+    HostInput input{session};  // the mouse and the keys, as the window has them
 
     // ?assist: what the assisted mode adds (assist/Assist.h), as the window
     // shows it with --assist; nothing of it without.
@@ -60,13 +55,6 @@ struct Page {
 std::unique_ptr<Page> page;
 std::string error, messages, script, hash;
 bool assisted = false;  // the page's ?assist, for every game it makes
-
-bool OnImage(int32_t x, int32_t y) { return x >= 0 && x < Canvas::Width && y >= 0 && y < Canvas::Height; }
-
-void SeekOnBar(ReplayControl& r, int32_t x) {
-    r.SeekTo(OverlayBar::TickAt(x, r.Length()));
-    page->changed = true;
-}
 
 // The parts of the picture the canvas is to be given: where the painter
 // says the picture changed (and the replay's box while it is there, and once
@@ -99,6 +87,7 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_new(const char* text, int32_t length) {
         Page& p = *page;
         p.assist = true;
         p.session.Form().UseEnemyImages(RedSoldiers(p.session.Form().ImageList1));
+        p.input.OnPress = [&p](int32_t x, int32_t y) { p.watch.Marks.Press(p.session.Form().world, x, y); };
         p.Look();
     }
     return 0;
@@ -156,78 +145,29 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_replaying() { return page->session.Replayin
 // the last call: the next timer event comes one period of the new speed
 // after the last.
 EMSCRIPTEN_KEEPALIVE int32_t korvane_changed() {
-    if (!page->changed) return 0;
-    page->changed = false;
+    if (!page->input.Changed) return 0;
+    page->input.Changed = false;
     page->Look();  // a replay sought back starts the count of the fallen over there
     return 1;
 }
 
 // The mouse in picture pixels; buttons: those held after a move.
-EMSCRIPTEN_KEEPALIVE void korvane_down(int32_t x, int32_t y) {
-    Page& p = *page;
-    if (p.buttonsHeld == 0 && !OnImage(x, y)) return;
-    p.buttonsHeld++;
-    if (p.onBar) return;
-    if (ReplayControl* r = p.session.Replay(); r && p.buttonsHeld == 1 && OverlayBar::Holds(x, y)) {
-        p.onBar = true;
-        SeekOnBar(*r, x);
-        return;
-    }
-    if (p.assist && !p.session.Replaying()) p.watch.Marks.Press(p.session.Form().world, x, y);
-    p.session.MouseDown(x, y);
-}
+EMSCRIPTEN_KEEPALIVE void korvane_down(int32_t x, int32_t y) { page->input.MouseDown(x, y); }
 EMSCRIPTEN_KEEPALIVE void korvane_move(int32_t x, int32_t y, int32_t buttons) {
-    Page& p = *page;
-    p.overMap = x >= 0 && x < MapPixels && y >= 0 && y < MapPixels;
-    if (buttons == 0) p.buttonsHeld = 0, p.onBar = false;  // a release that went elsewhere
-    if (p.onBar) {
-        if (ReplayControl* r = p.session.Replay()) SeekOnBar(*r, x);
-        return;
-    }
-    if (p.buttonsHeld > 0 || OnImage(x, y)) p.session.MouseMove(x, y);
+    page->overMap = x >= 0 && x < MapPixels && y >= 0 && y < MapPixels;
+    page->input.MouseMove(x, y, buttons != 0);
 }
-EMSCRIPTEN_KEEPALIVE void korvane_up(int32_t x, int32_t y) {
-    Page& p = *page;
-    if (p.buttonsHeld == 0) return;
-    p.buttonsHeld--;
-    if (p.onBar) {
-        p.onBar = p.buttonsHeld > 0;
-        return;
-    }
-    p.session.MouseUp(x, y);
-}
+EMSCRIPTEN_KEEPALIVE void korvane_up(int32_t x, int32_t y) { page->input.MouseUp(x, y); }
 
 // A typed character: the game's, or while a replay plays, one of its five.
-EMSCRIPTEN_KEEPALIVE void korvane_key(int32_t c) {
-    ReplayControl* r = page->session.Replay();
-    if (!r) {
-        page->session.Key(char(c));
-        return;
-    }
-    switch (c) {
-    case ' ': r->TogglePause(); break;
-    case '.': r->StepForward(); break;
-    case ',': r->StepBack(); break;
-    case ']': r->Faster(); break;
-    case '[': r->Slower(); break;
-    default: return;
-    }
-    page->changed = true;
-}
+EMSCRIPTEN_KEEPALIVE void korvane_key(int32_t c) { page->input.Character(char(c)); }
 // The replay's keys that type no character: 1 Left and 2 Right (5 s back
 // and on), 3 Home, 4 End, 5 Return (the game taken over).
 EMSCRIPTEN_KEEPALIVE void korvane_replay_key(int32_t key) {
-    ReplayControl* r = page->session.Replay();
-    if (!r) return;
-    switch (key) {
-    case 1: r->SeekBy(-ReplayControl::SeekStep); break;
-    case 2: r->SeekBy(ReplayControl::SeekStep); break;
-    case 3: r->SeekTo(0); break;
-    case 4: r->SeekTo(r->Length()); break;
-    case 5: r->TakeOver(); break;
-    default: return;
-    }
-    page->changed = true;
+    static constexpr HostInput::ReplayKey Keys[] = {HostInput::ReplayKey::Back, HostInput::ReplayKey::On,
+                                                    HostInput::ReplayKey::Start, HostInput::ReplayKey::End,
+                                                    HostInput::ReplayKey::TakeOver};
+    if (key >= 1 && key <= 5) page->input.Key(Keys[key - 1]);
 }
 
 // The pointer over the canvas as the armed order asks for it: 0 the usual

@@ -29,11 +29,6 @@ struct Assistance {
     void Ticked(GameSession& game);
     // After a replay's keys or bar moved its position.
     void Sought(GameSession& game);
-    // A press of the player's, before it reaches the game (a replay's
-    // presses are not marked).
-    void Press(GameSession& game, int32_t x, int32_t y) {
-        if (On && !game.Replaying()) Watch.Marks.Press(game.Form().world, x, y);
-    }
     // Whether there is anything to draw over the picture now, and the
     // drawing of it onto the host's copy.
     bool Overlays() const { return On && Watch.Overlays(); }

@@ -27,6 +27,7 @@
 #include "app/sdl/Presenter.h"
 #include "app/sdl/XDisplay.h"
 #include "app/session/GameSession.h"
+#include "app/session/HostInput.h"
 #include "app/session/ReplayControl.h"
 #include "app/session/ReplayOverlay.h"
 
@@ -116,8 +117,6 @@ private:
 // left of and above the window (where a drag may go).
 int32_t ToPicture(int32_t v, int32_t scale) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); }
 
-bool OnImage(int32_t x, int32_t y) { return x >= 0 && x < Canvas::Width && y >= 0 && y < Canvas::Height; }
-
 int NoDisplay() {
     const char* display = std::getenv("DISPLAY");
     if (display && *display)
@@ -195,97 +194,38 @@ int Fail(const char* what) {
 }
 
 // Everything that reaches the game between ticks comes through here: the
-// mouse on Image1 and the typed characters. Mouse events belong to Image1:
-// a press counts where it lands on it, and from then on Image1 follows the
-// pointer, wherever it goes, until the last button held comes up. They go
-// on to the game session (which records them, or drops them while a replay
-// plays). While a replay plays its keys and its position bar are the
-// replay's; Changed says that what the window shows has changed since the
-// last timer event.
+// mouse on Image1 in window pixels and the typed characters, handed on in
+// the picture's pixels to the input every host shares (HostInput), which
+// says when a replay's keys or bar changed what the window shows.
 struct Dispatch {
-    GameSession& Game;
+    HostInput& Input;
     int32_t Scale;
     Assistance& Assist;
-    int ButtonsHeld = 0;
-    bool OnBar = false;  // a press on the replay's bar, held: the position follows the pointer
-    bool Changed = false;
 
-    // A press on the replay's bar, and the moves and the release after it,
-    // are the bar's alone, even should the replay end on the way.
-    void MouseDown(int32_t wx, int32_t wy) {
-        const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
-        if (ButtonsHeld == 0 && !OnImage(x, y)) return;
-        ButtonsHeld++;
-        if (OnBar) return;
-        if (ReplayControl* r = Game.Replay(); r && ButtonsHeld == 1 && OverlayBar::Holds(x, y)) {
-            OnBar = true;
-            Seek(*r, x);
-            return;
-        }
-        Assist.Press(Game, x, y);
-        Game.MouseDown(x, y);
-    }
+    void MouseDown(int32_t wx, int32_t wy) { Input.MouseDown(ToPicture(wx, Scale), ToPicture(wy, Scale)); }
     void MouseMove(int32_t wx, int32_t wy, uint32_t buttons) {
         const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
         Assist.OverMap = x >= 0 && x < MapPixels && y >= 0 && y < MapPixels;
-        if (buttons == 0) ButtonsHeld = 0, OnBar = false;  // a release that went elsewhere
-        if (OnBar) {
-            if (ReplayControl* r = Game.Replay()) Seek(*r, x);
-            return;
-        }
-        if (ButtonsHeld > 0 || OnImage(x, y)) Game.MouseMove(x, y);
+        Input.MouseMove(x, y, buttons != 0);
     }
-    void MouseUp(int32_t wx, int32_t wy) {
-        if (ButtonsHeld == 0) return;
-        ButtonsHeld--;
-        if (OnBar) {
-            OnBar = ButtonsHeld > 0;
-            return;
-        }
-        Game.MouseUp(ToPicture(wx, Scale), ToPicture(wy, Scale));
-    }
+    void MouseUp(int32_t wx, int32_t wy) { Input.MouseUp(ToPicture(wx, Scale), ToPicture(wy, Scale)); }
     // The characters as typed, in UTF-8. The keys of the game are plain
-    // letters; a character beyond ASCII can match none of them. While a
-    // replay plays, five of them are its own.
+    // letters; a character beyond ASCII can match none of them.
     void Text(const char* text) {
-        for (const char* c = text; *c; c++) {
-            if (static_cast<unsigned char>(*c) >= 0x80) continue;
-            ReplayControl* r = Game.Replay();
-            if (!r) {
-                Game.Key(*c);
-                continue;
-            }
-            switch (*c) {
-            case ' ': r->TogglePause(); break;
-            case '.': r->StepForward(); break;
-            case ',': r->StepBack(); break;
-            case ']': r->Faster(); break;
-            case '[': r->Slower(); break;
-            default: continue;
-            }
-            Changed = true;
-        }
+        for (const char* c = text; *c; c++)
+            if (static_cast<unsigned char>(*c) < 0x80) Input.Character(*c);
     }
     // The keys that type no character: the replay's seeks and its take-over.
     void Key(SDL_Keycode key) {
-        ReplayControl* r = Game.Replay();
-        if (!r) return;
         switch (key) {
-        case SDLK_LEFT: r->SeekBy(-ReplayControl::SeekStep); break;
-        case SDLK_RIGHT: r->SeekBy(ReplayControl::SeekStep); break;
-        case SDLK_HOME: r->SeekTo(0); break;
-        case SDLK_END: r->SeekTo(r->Length()); break;
+        case SDLK_LEFT: Input.Key(HostInput::ReplayKey::Back); break;
+        case SDLK_RIGHT: Input.Key(HostInput::ReplayKey::On); break;
+        case SDLK_HOME: Input.Key(HostInput::ReplayKey::Start); break;
+        case SDLK_END: Input.Key(HostInput::ReplayKey::End); break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: r->TakeOver(); break;
-        default: return;
+        case SDLK_KP_ENTER: Input.Key(HostInput::ReplayKey::TakeOver); break;
+        default: break;
         }
-        Changed = true;
-    }
-
-private:
-    void Seek(ReplayControl& r, int32_t x) {
-        r.SeekTo(OverlayBar::TickAt(x, r.Length()));
-        Changed = true;
     }
 };
 
@@ -414,9 +354,9 @@ bool DispatchEvents(Clock::time_point now, Clock::time_point next, Dispatch& to,
     // Once for all the exposes that came together (a window dragged
     // across sends many).
     if (repaint) screen.To.ShowWhole();
-    if (to.Changed) to.Assist.Sought(to.Game);
-    if (repaint || to.Changed) screen.Show();
-    to.Assist.ShowPointer(to.Game.Form().world);
+    if (to.Input.Changed) to.Assist.Sought(screen.Game);
+    if (repaint || to.Input.Changed) screen.Show();
+    to.Assist.ShowPointer(screen.Game.Form().world);
     return !EndAsked;
 }
 
@@ -480,7 +420,9 @@ int main(int argc, char** argv) {
     presenter.PaintInPlace(game.Form().Image1, screen.Composed);
     screen.Show();
 
-    Dispatch to{game, window.scale, assist};
+    HostInput input(game);
+    if (assist.On) input.OnPress = [&](int32_t x, int32_t y) { assist.Watch.Marks.Press(game.Form().world, x, y); };
+    Dispatch to{input, window.scale, assist};
     Clock::time_point last = next - GamePeriod;  // when the last timer event fell due
     while (!EndAsked) {
         Clock::time_point now = Clock::now();
@@ -504,8 +446,8 @@ int main(int argc, char** argv) {
         if (!DispatchEvents(now, next, to, screen)) break;
         // A replay's keys change the position or the speed: the next timer
         // event comes one period of the new speed after the last.
-        if (to.Changed) {
-            to.Changed = false;
+        if (input.Changed) {
+            input.Changed = false;
             next = std::max(last + TickPeriod(game), Clock::now());
         }
     }

@@ -1,0 +1,77 @@
+#include "app/session/HostInput.h"
+
+#include "app/session/ReplayControl.h"
+#include "app/session/ReplayOverlay.h"
+
+namespace {
+
+bool OnImage(int32_t x, int32_t y) { return x >= 0 && x < Canvas::Width && y >= 0 && y < Canvas::Height; }
+
+}  // namespace
+
+void HostInput::MouseDown(int32_t x, int32_t y) {
+    if (buttonsHeld_ == 0 && !OnImage(x, y)) return;
+    buttonsHeld_++;
+    if (onBar_) return;
+    if (ReplayControl* r = game_.Replay(); r && buttonsHeld_ == 1 && OverlayBar::Holds(x, y)) {
+        onBar_ = true;
+        Seek(*r, x);
+        return;
+    }
+    if (OnPress && !game_.Replaying()) OnPress(x, y);
+    game_.MouseDown(x, y);
+}
+
+void HostInput::MouseMove(int32_t x, int32_t y, bool held) {
+    if (!held) buttonsHeld_ = 0, onBar_ = false;
+    if (onBar_) {
+        if (ReplayControl* r = game_.Replay()) Seek(*r, x);
+        return;
+    }
+    if (buttonsHeld_ > 0 || OnImage(x, y)) game_.MouseMove(x, y);
+}
+
+void HostInput::MouseUp(int32_t x, int32_t y) {
+    if (buttonsHeld_ == 0) return;
+    buttonsHeld_--;
+    if (onBar_) {
+        onBar_ = buttonsHeld_ > 0;
+        return;
+    }
+    game_.MouseUp(x, y);
+}
+
+void HostInput::Character(char c) {
+    ReplayControl* r = game_.Replay();
+    if (!r) {
+        game_.Key(c);
+        return;
+    }
+    switch (c) {
+    case ' ': r->TogglePause(); break;
+    case '.': r->StepForward(); break;
+    case ',': r->StepBack(); break;
+    case ']': r->Faster(); break;
+    case '[': r->Slower(); break;
+    default: return;
+    }
+    Changed = true;
+}
+
+void HostInput::Key(ReplayKey key) {
+    ReplayControl* r = game_.Replay();
+    if (!r) return;
+    switch (key) {
+    case ReplayKey::Back: r->SeekBy(-ReplayControl::SeekStep); break;
+    case ReplayKey::On: r->SeekBy(ReplayControl::SeekStep); break;
+    case ReplayKey::Start: r->SeekTo(0); break;
+    case ReplayKey::End: r->SeekTo(r->Length()); break;
+    case ReplayKey::TakeOver: r->TakeOver(); break;
+    }
+    Changed = true;
+}
+
+void HostInput::Seek(ReplayControl& r, int32_t x) {
+    r.SeekTo(OverlayBar::TickAt(x, r.Length()));
+    Changed = true;
+}
