@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/host/ShownPicture.h"
 #include "app/session/GameSession.h"
 #include "app/session/HostInput.h"
 #include "app/session/ReplayControl.h"
-#include "app/session/ReplayOverlay.h"
 #include "app/session/WindowlessClientArea.h"
 #include "assist/Assist.h"
 #include "web/TextRecording.h"
@@ -31,20 +31,16 @@ struct Page {
     GameSession session{client};
     TextRecording recording{KORVANE_VERSION, std::time(nullptr)};
     std::ostringstream messages;  // what the session tells its host: hashes that parted, the replay's end
-    Canvas composed;              // the picture with the replay's box over it
-    bool whole = true;            // the canvas shows nothing of it yet
-    bool overlaid = false;        // the replay's box was put last time
+    ShownPicture picture{session};  // with the replay's box and ?assist's drawings over a copy
+    bool whole = true;              // the canvas shows nothing of it yet
 
     HostInput input{session};  // the mouse and the keys, as the window has them
 
     // ?assist: what the assisted mode adds (assist/Assist.h), as the window
     // shows it with --assist; nothing of it without.
     AssistWatch watch;
-    bool overMap = false;   // the pointer lies over the map
-    Rect assisted[2] = {};  // the parts the overlay covered last time
-    int32_t assistedCount = 0;
+    bool overMap = false;  // the pointer lies over the map
 
-    bool Overlays() const { return assist && watch.Overlays(); }
     // A look at the game after its ticks or a seek: the end, when one side
     // is gone, is told once the picture shows it.
     void Look() {
@@ -87,6 +83,7 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_new(const char* text, int32_t length) {
         Page& p = *page;
         p.assist = true;
         p.session.Form().UseEnemyImages(RedSoldiers(p.session.Form().ImageList1));
+        p.picture.Watch = &p.watch;
         p.input.OnPress = [&p](int32_t x, int32_t y) { p.watch.Marks.Press(p.session.Form().world, x, y); };
         p.Look();
     }
@@ -177,28 +174,12 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_pointer() {
     return page->assist ? int32_t(PointerOf(page->session.Form().world, page->overMap)) : 0;
 }
 
-// While a replay plays, its box is drawn over a copy of the picture, never
-// on Image1; with its keys when `keys`, for the replay's first moments. With
-// ?assist the mark of the last order and the end go over the same copy;
-// the parts they cover are put this time and the next.
+// The picture to put (ShownPicture: the replay's box, with its keys when
+// `keys`, for the replay's first moments, and ?assist's drawings over a copy
+// of it), and korvane_changes its parts.
 EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture(int32_t keys) {
     Page& p = *page;
-    static constexpr Rect Box{OverlayBox::Left, OverlayBox::Top, OverlayBox::Right, OverlayBox::Bottom};
-    const Canvas* shown = &p.session.Picture();
-    ReplayControl* r = p.session.Replay();
-    const World& w = p.session.Form().world;
-    Rect assistedBefore[2];
-    const int32_t before = p.assistedCount;
-    std::copy(p.assisted, p.assisted + before, assistedBefore);
-    p.assistedCount = p.Overlays() ? AssistOverlayParts(w, p.watch.Marks.Shown(), p.watch.Ended(), p.assisted) : 0;
-    if (r || p.Overlays()) {
-        p.composed = *shown;
-        if (p.Overlays()) PaintAssistOverlay(p.composed, w, p.watch.Marks.Shown(), p.watch.Ended());
-        if (r) PaintReplayOverlay(p.composed, *r, keys != 0);
-        shown = &p.composed;
-    }
-    const bool box = r || p.overlaid;
-    p.overlaid = r != nullptr;
+    const Canvas& shown = p.picture.Compose(keys != 0);
     Painter& painter = p.session.Form().painter;
     changes.assign(1, 0);
     auto put = [&](const Rect& part) {
@@ -213,12 +194,10 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture(int32_t keys) {
         p.whole = false;
     } else {
         for (const Rect& part : painter.Changes()) put(part);
-        if (box) put(Box);
-        for (int32_t i = 0; i < before; i++) put(assistedBefore[i]);
-        for (int32_t i = 0; i < p.assistedCount; i++) put(p.assisted[i]);
+        for (const Rect& part : p.picture.Over()) put(part);
     }
     painter.ClearChanges();
-    return reinterpret_cast<const uint8_t*>(shown->Pixels());
+    return reinterpret_cast<const uint8_t*>(shown.Pixels());
 }
 EMSCRIPTEN_KEEPALIVE const int32_t* korvane_changes() { return changes.data(); }
 

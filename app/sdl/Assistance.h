@@ -29,17 +29,6 @@ struct Assistance {
     void Ticked(GameSession& game);
     // After a replay's keys or bar moved its position.
     void Sought(GameSession& game);
-    // Whether there is anything to draw over the picture now, and the
-    // drawing of it onto the host's copy.
-    bool Overlays() const { return On && Watch.Overlays(); }
-    void PaintOverlay(Canvas& copy, const World& w) const {
-        PaintAssistOverlay(copy, w, Watch.Marks.Shown(), Watch.Ended());
-    }
-    // The parts of the picture PaintOverlay paints now (none without the
-    // option), at most two; how many.
-    int32_t OverlayParts(const World& w, Rect parts[2]) const {
-        return Overlays() ? AssistOverlayParts(w, Watch.Marks.Shown(), Watch.Ended(), parts) : 0;
-    }
     // The picture is on the screen: the end, when a look found it, goes to
     // stdout now, so that whoever watches for the line finds its box there.
     void Shown();

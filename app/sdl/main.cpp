@@ -26,10 +26,10 @@
 #include "app/sdl/Icon.h"
 #include "app/sdl/Presenter.h"
 #include "app/sdl/XDisplay.h"
+#include "app/host/ShownPicture.h"
 #include "app/session/GameSession.h"
 #include "app/session/HostInput.h"
 #include "app/session/ReplayControl.h"
-#include "app/session/ReplayOverlay.h"
 
 namespace {
 
@@ -229,40 +229,18 @@ struct Dispatch {
     }
 };
 
-// What the window shows: the session's picture, and over it, while a
-// replay plays, the replay's box, and what --assist draws, on a copy of the
-// picture, never on Image1 itself.
+// What the window shows (ShownPicture: the session's picture, and the
+// replay's box and what --assist draws over a copy of it), presented.
 struct Screen {
     Presenter& To;
     GameSession& Game;
     Assistance& Assist;
+    ShownPicture& Picture;
     Clock::time_point KeysUntil;
-    Canvas Composed{};
-    bool Overlaid = false;  // the box was shown last time
-    Rect Assisted[2] = {};  // the parts --assist drew over last time
-    int32_t AssistedCount = 0;
 
-    // What the painter painted goes, and the replay's box and what --assist
-    // draws while they are there and once more when they have gone.
     void Show() {
-        static constexpr Rect Box{OverlayBox::Left, OverlayBox::Top, OverlayBox::Right, OverlayBox::Bottom};
-        const Canvas& picture = Game.Picture();
-        ReplayControl* r = Game.Replay();
-        Rect also[5];
-        int32_t count = 0;
-        if (r || Overlaid) also[count++] = Box;
-        for (int32_t i = 0; i < AssistedCount; i++) also[count++] = Assisted[i];
-        AssistedCount = Assist.OverlayParts(Game.Form().world, Assisted);
-        for (int32_t i = 0; i < AssistedCount; i++) also[count++] = Assisted[i];
-        if (r || Assist.Overlays()) {
-            Composed = picture;
-            if (Assist.Overlays()) Assist.PaintOverlay(Composed, Game.Form().world);
-            if (r) PaintReplayOverlay(Composed, *r, Clock::now() < KeysUntil);
-            To.Present(Composed, Game.Form().painter, {also, size_t(count)});
-        } else {
-            To.Present(picture, Game.Form().painter, {also, size_t(count)});
-        }
-        Overlaid = r != nullptr;
+        const Canvas& shown = Picture.Compose(Clock::now() < KeysUntil);
+        To.Present(shown, Game.Form().painter, Picture.Over());
         Game.Shown();
         Assist.Shown();
     }
@@ -416,8 +394,10 @@ int main(int argc, char** argv) {
     Assistance assist;
     assist.On = options.Assist;
     assist.Start(game);
-    Screen screen{presenter, game, assist, Clock::now() + KeysShown};
-    presenter.PaintInPlace(game.Form().Image1, screen.Composed);
+    ShownPicture picture(game);
+    if (assist.On) picture.Watch = &assist.Watch;
+    presenter.PaintInPlace(game.Form().Image1, picture.Scratch());
+    Screen screen{presenter, game, assist, picture, Clock::now() + KeysShown};
     screen.Show();
 
     HostInput input(game);
