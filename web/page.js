@@ -59,12 +59,44 @@
 
     // ------------------------------------------------------------ the picture
 
-    // Only the parts of the picture that the game painted anew since it was
-    // last put (and the replay's box), all of it the first time and after
-    // the canvas lost it. While a replay plays, its box is over the
-    // picture, with its keys for the first moments.
-    let image = null, keysUntil = 0;
+    // The picture is painted and put in the browser's next animation frame,
+    // once for all that came before it: the game's picture of its last tick
+    // (the session keeps it as the tick left it, whatever input came since),
+    // with the replay's box while a replay plays, its keys for the first
+    // moments. A canvas drawn on outside of a frame costs the browser twice
+    // as much for a frame of its own. Only the parts that the game painted
+    // anew since the last put go to the canvas, all of it the first time and
+    // after the canvas lost it.
+    let image = null, keysUntil = 0, framed = 0, firstShown = false;
+    // How long the last ticks took, in milliseconds: the game's tick, and
+    // its painting and putting the picture on the canvas in the frame after.
+    const tickTimes = [];
+    let simulated = -1;  // the time of the ticks since the last frame, or -1: none
     function present() {
+        if (!framed) framed = requestAnimationFrame(frame);
+    }
+    function frame() {
+        framed = 0;
+        const begun = performance.now();
+        put();
+        if (simulated < 0) return;  // no tick since the last frame
+        tickTimes.push(simulated + performance.now() - begun);
+        if (tickTimes.length > 1200) tickTimes.shift();
+        simulated = -1;
+        M._korvane_shown();
+        takeMessages();
+        if (!firstShown) {
+            firstShown = true;
+            performance.mark('korvane-first-picture');
+        }
+    }
+    // What is still to be put goes now (for the tests, which read the canvas).
+    function flush() {
+        if (!framed) return;
+        cancelAnimationFrame(framed);
+        frame();
+    }
+    function put() {
         const at = M._korvane_picture(performance.now() < keysUntil ? 1 : 0);
         if (!image || image.data.buffer !== M.HEAPU8.buffer || image.at !== at) {
             image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, Width * Height * 4), Width, Height);
@@ -134,24 +166,14 @@
     // desktop. While the page is hidden the browser slows its timers to a
     // crawl: the game waits instead, with a note, and goes on from where it
     // was when the page shows again.
-    let next = 0, last = 0, timer = 0, ticking = false, firstShown = false;
+    let next = 0, last = 0, timer = 0, ticking = false;
 
-    // How long the last ticks took, in milliseconds: the game's tick, its
-    // painting and putting the picture on the canvas.
-    const tickTimes = [];
     function tick() {
         const begun = performance.now();
         M._korvane_tick();
+        simulated = Math.max(simulated, 0) + performance.now() - begun;
         present();
-        tickTimes.push(performance.now() - begun);
-        if (tickTimes.length > 1200) tickTimes.shift();
-        M._korvane_shown();
-        takeMessages();
         showPointer();
-        if (!firstShown) {
-            firstShown = true;
-            performance.mark('korvane-first-picture');
-        }
     }
 
     function loop() {
@@ -327,7 +349,10 @@
         messages,
         tickTimes,
         // The picture on the canvas, RGBA.
-        picture: () => context.getImageData(0, 0, Width, Height).data,
+        picture: () => {
+            flush();
+            return context.getImageData(0, 0, Width, Height).data;
+        },
     };
 
     performance.mark('korvane-ready');
