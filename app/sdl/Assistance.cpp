@@ -15,8 +15,10 @@ void Assistance::Ticked(GameSession& game) {
     if (On) Watch.Ticked(game.Form().world, game.Ticks());
 }
 
+// A seek to the replay's end leaves the game live at the tick it landed on:
+// that tick is looked at too, or its end would be found a tick later.
 void Assistance::Sought(GameSession& game) {
-    if (On && game.Replaying()) Watch.Look(game.Form().world, game.Ticks());
+    if (On) Watch.Look(game.Form().world, game.Ticks());
 }
 
 void Assistance::Shown() {

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# korvane --assist watching a game the enemy wins (tests/recordings/enemy-wins.txt),
+# sent straight to the replay's end with End: the game is live at the
+# replay's last tick, and the end is found and told at that tick, as at the
+# end of a replay played through, and after the replay's own last line.
+. "$(dirname "$0")/lib.sh"
+need xdotool
+game="$(cd "$(dirname "$0")/../recordings" && pwd)/enemy-wins.txt"
+last=$(ticks "$game")
+start_x
+mkfifo "$WORK/said"
+exec 5<>"$WORK/said"
+GAME_OUT="$WORK/said" start_game --assist --replay "$game"
+xdotool mousemove --window "$WID" 100 100
+sleep 0.3
+xdotool key End
+said=()
+line=
+until [[ $line == *" won "* || $line == *"side is left"* ]]; do
+    IFS= read -r -t 20 line <&5 || fail "no end within 20 s; the game said: ${said[*]}"
+    said+=("$line")
+done
+[ "${said[-2]}" = "korvane: the replay is over after tick $last; the game is live" ] || fail "before the end the game said: ${said[-2]}"
+echo "$line" | grep -Eqx "korvane: the enemy has won by 0:[0-9]{2} \\($last ticks\\): 19 of yours fell, [0-9]+ of theirs" ||
+    fail "the game said: $line (the replay's last tick is $last)"
+echo "End: $line"
+end_game close
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+if [ -s "$WORK/game.err" ]; then fail "stderr: $(cat "$WORK/game.err")"; fi
