@@ -129,13 +129,14 @@ EMSCRIPTEN_KEEPALIVE void korvane_tick() {
 }
 EMSCRIPTEN_KEEPALIVE double korvane_ticks() { return double(page->session.Ticks()); }
 EMSCRIPTEN_KEEPALIVE int32_t korvane_period() { return page->session.PeriodMs(); }
-// The picture of the last timer event is on the canvas: time to spare
-// until the next, in which a replay is passed through ahead, so that seeks
-// find their states at hand.
-EMSCRIPTEN_KEEPALIVE void korvane_shown() {
+// The picture is on the canvas: the end of a replay and ?assist's end of the
+// game, when it shows them, are told now, with it. After a timer event
+// (`ticked`) there is time to spare until the next, in which a replay is
+// passed through ahead, so that seeks find their states at hand.
+EMSCRIPTEN_KEEPALIVE void korvane_shown(int32_t ticked) {
     page->session.Shown();
     if (std::string line; page->watch.TakeEndLine(line)) page->messages << "korvane: " << line << '\n';
-    if (ReplayControl* r = page->session.Replay()) r->WorkAhead(ReplayControl::AheadPerPeriod);
+    if (ReplayControl* r = page->session.Replay(); r && ticked) r->WorkAhead(ReplayControl::AheadPerPeriod);
 }
 EMSCRIPTEN_KEEPALIVE int32_t korvane_replaying() { return page->session.Replaying(); }
 // The replay's keys or bar moved its position or changed its speed since

@@ -79,13 +79,15 @@
         framed = 0;
         const begun = performance.now();
         put();
-        if (simulated < 0) return;  // no tick since the last frame
-        tickTimes.push(simulated + performance.now() - begun);
-        if (tickTimes.length > 1200) tickTimes.shift();
-        simulated = -1;
-        M._korvane_shown();
+        const ticked = simulated >= 0;  // else the frame shows input: a replay's keys or bar
+        if (ticked) {
+            tickTimes.push(simulated + performance.now() - begun);
+            if (tickTimes.length > 1200) tickTimes.shift();
+            simulated = -1;
+        }
+        M._korvane_shown(ticked ? 1 : 0);  // an end it shows is told with it
         takeMessages();
-        if (!firstShown) {
+        if (ticked && !firstShown) {
             firstShown = true;
             performance.mark('korvane-first-picture');
         }
@@ -167,6 +169,10 @@
     // crawl: the game waits instead, with a note, and goes on from where it
     // was when the page shows again.
     let next = 0, last = 0, timer = 0, ticking = false;
+    // Whether there is a game yet: with ?replay=URL the first comes when the
+    // recording has arrived (or failed to), and until then the mouse, the
+    // keys and the page's showing again have nothing to act on.
+    let started = false;
 
     function tick() {
         const begun = performance.now();
@@ -210,7 +216,7 @@
         } else {
             note.hidden = true;
             presentWhole();
-            run();
+            if (started) run();
         }
     });
     // A replay's keys or bar moved its position or changed its speed: the
@@ -238,15 +244,18 @@
         return [Math.floor((e.clientX - box.left) / cssPerPixel), Math.floor((e.clientY - box.top) / cssPerPixel)];
     }
     addEventListener('mousedown', (e) => {
+        if (!started) return;
         if (e.target === canvas) e.preventDefault();  // no text selected, no scrolling by the middle button
         M._korvane_down(...toPicture(e));
         afterInput();
     });
     addEventListener('mousemove', (e) => {
+        if (!started) return;
         M._korvane_move(...toPicture(e), e.buttons);
         afterInput();
     });
     addEventListener('mouseup', (e) => {
+        if (!started) return;
         M._korvane_up(...toPicture(e));
         afterInput();
     });
@@ -257,7 +266,7 @@
     // '.', ',', ']' and '[' are its own, and so are the keys below.
     const replayKeys = { ArrowLeft: 1, ArrowRight: 2, Home: 3, End: 4, Enter: 5 };
     addEventListener('keydown', (e) => {
-        if (e.ctrlKey || e.metaKey || e.altKey) return;
+        if (!started || e.ctrlKey || e.metaKey || e.altKey) return;
         if (e.key in replayKeys) {
             if (!M._korvane_replaying()) return;
             e.preventDefault();
@@ -272,7 +281,6 @@
     // ------------------------------------------------------------ replays
 
     // A recording with a bad line is refused whole, and the game goes on.
-    let started = false;
     function watch(script, name) {
         const error = newGame(script);
         if (error) {

@@ -146,6 +146,41 @@ test('a recording opened from a file or dropped on the page is watched', async (
     await page.close();
 });
 
+// With ?replay=URL the game comes when the recording has arrived: the mouse,
+// the keys and the page shown again before that find no game to act on,
+// and the replay then plays from its start.
+test('input while the recording of ?replay is on its way waits for the game', async () => {
+    const page = await env.browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await page.setViewport({ width: 1400, height: 1000 });
+    await page.setRequestInterception(true);
+    let arrived;
+    const held = new Promise((done) => { arrived = done; });
+    page.on('request', (r) => (new URL(r.url()).pathname === '/tests/recordings/orders.txt' ? arrived(r) : r.continue()));
+    await page.goto(env.pageUrl('?replay=/tests/recordings/orders.txt'), { waitUntil: 'domcontentloaded' });
+    const request = await held;
+    const box = await (await page.$('#game')).boundingBox();
+    await page.mouse.move(box.x + 10, box.y + 10);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 200, box.y + 30);
+    await page.mouse.up();
+    await page.keyboard.press('m');
+    await page.keyboard.press('End');
+    const other = await env.browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.hidden);
+    await page.bringToFront();
+    await page.waitForFunction(() => !document.hidden);
+    await other.close();
+    await request.continue();
+    await page.waitForFunction(() => window.korvane !== undefined && korvane.replaying() && korvane.ticks() >= 5, { timeout: 10000 });
+    assert.equal(await page.$eval('#status', (e) => e.textContent.startsWith('Watching')), true);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
 // A hidden page waits, with a note over the picture, and goes on from the
 // same tick once it shows again.
 test('the game pauses while its page is hidden and goes on when it shows', async () => {
@@ -224,8 +259,16 @@ test('with ?assist the enemy soldiers are red in the fight, and the end is told 
     const recorded = script.split('\n').filter((l) => l.startsWith('tick')).reduce((n, l) => n + Number(l.split(' ')[1] || 1), 0);
     const ended = await openPage(env, '?assist&replay=/tests/recordings/enemy-wins.txt');
     await ended.page.waitForFunction(() => korvane.replaying());
-    await ended.page.keyboard.press('End');
-    await ended.page.waitForFunction(() => korvane.messages.some((m) => m.includes('has won')), { timeout: 60000 });
+    // End, and the picture it lands on put before any tick can follow: the
+    // ends that picture shows are told with it, at the replay's last tick.
+    const landed = await ended.page.evaluate(() => {
+        dispatchEvent(new KeyboardEvent('keydown', { key: 'End', bubbles: true, cancelable: true }));
+        korvane.picture();
+        return { ticks: korvane.ticks(), messages: korvane.messages.slice() };
+    });
+    assert.equal(landed.ticks, recorded);
+    assert.deepEqual(landed.messages, [`korvane: the replay is over after tick ${recorded}; the game is live`,
+        'korvane: the enemy has won by 0:49 (987 ticks): 19 of yours fell, 0 of theirs']);
     await sleep(200);
     seen = await ended.page.evaluate(() => ({
         ticks: korvane.ticks(), picture: Array.from(korvane.picture()), messages: korvane.messages.slice(),
