@@ -169,8 +169,8 @@ EMSCRIPTEN_KEEPALIVE void korvane_replay_key(int32_t key) {
 }
 
 // The pointer over the canvas as the armed order asks for it: 0 the usual
-// one, 1 a move's, 2 an attack's; always 0 without ?assist. The pointer off
-// the canvas is off the map: a mouseleave is a move to (-1, -1).
+// one, 1 a move's, 2 an attack's; always 0 without ?assist. The page hears
+// the pointer's moves all over it, so one off the canvas is off the map.
 EMSCRIPTEN_KEEPALIVE int32_t korvane_pointer() {
     return page->assist ? int32_t(PointerOf(page->session.Form().world, page->overMap)) : 0;
 }
