@@ -45,7 +45,10 @@ bool EndWatch::Observe(const World& w, int64_t tick) {
     const bool restart = !started_ || tick < tick_;
     if (!restart && tick == tick_) return false;
     const bool jumped = !restart && tick > tick_ + 1;  // the end came at one of the ticks between
-    if (restart) {
+    if (restart && Over() && tick >= end_.Ticks) {
+        // Sought back to where the game was over already: the same game, so
+        // the end found stands (one side gone stays gone).
+    } else if (restart) {
         ownFallen_ = enemyFallen_ = 0;
         from_ = tick;
         end_ = GameEnd();
@@ -96,12 +99,11 @@ std::string After(const GameEnd& end) {
            " ticks)";
 }
 
-std::string Fallen(const GameEnd& end) {
-    std::string fallen =
-        std::to_string(end.OwnFallen) + " of yours fell, " + std::to_string(end.EnemyFallen) + " of theirs";
-    if (end.From > 0) fallen += " from tick " + std::to_string(end.From) + " on";
-    return fallen;
+std::string Counted(const GameEnd& end) {
+    return std::to_string(end.OwnFallen) + " of yours fell, " + std::to_string(end.EnemyFallen) + " of theirs";
 }
+std::string CountedFrom(const GameEnd& end) { return "from tick " + std::to_string(end.From) + " on"; }
+std::string Fallen(const GameEnd& end) { return end.From > 0 ? Counted(end) + " " + CountedFrom(end) : Counted(end); }
 
 }  // namespace
 
@@ -174,9 +176,10 @@ void PaintMark(Canvas& c, const World& w, const OrderMark& m) {
 }
 
 void PaintEnd(Canvas& c, const GameEnd& end) {
+    const int32_t bottom = EndBoxBottom(end);
     c.SetBrushColor(EndBoxColour);
-    c.FillRect(EndBox::Left, EndBox::Top, EndBox::Right, EndBox::Bottom);
-    FrameRect(c, EndBox::Left, EndBox::Top, EndBox::Right - 1, EndBox::Bottom - 1, EndTextColour);
+    c.FillRect(EndBox::Left, EndBox::Top, EndBox::Right, bottom);
+    FrameRect(c, EndBox::Left, EndBox::Top, EndBox::Right - 1, bottom - 1, EndTextColour);
     c.SetBrushClear();
     c.SetFont(GameFontName, GameFontPoints);
     c.SetFontColor(EndTextColour);
@@ -185,7 +188,12 @@ void PaintEnd(Canvas& c, const GameEnd& end) {
     who[0] = char(who[0] - 'a' + 'A');
     c.TextOut(x, EndBox::Top + 4, who + ",");
     c.TextOut(x, EndBox::Top + 22, After(end) + ":");
-    c.TextOut(x, EndBox::Top + 40, Fallen(end) + ".");
+    if (end.From > 0) {  // too long for one line of the box
+        c.TextOut(x, EndBox::Top + 40, Counted(end));
+        c.TextOut(x, EndBox::Top + 58, CountedFrom(end) + ".");
+    } else {
+        c.TextOut(x, EndBox::Top + 40, Counted(end) + ".");
+    }
 }
 
 }  // namespace
@@ -206,6 +214,6 @@ int32_t AssistOverlayParts(const World& w, const OrderMark* mark, const GameEnd*
         const int32_t s = mark->Slot, x = w.DrawX[s], y = w.DrawY[s];
         parts[n++] = Rect{x - 2, y - 2, x + w.CellsWide[s] * cell + 3, y + w.CellsHigh[s] * cell + 3};
     }
-    if (end && end->Won != Winner::None) parts[n++] = Rect{EndBox::Left, EndBox::Top, EndBox::Right, EndBox::Bottom};
+    if (end && end->Won != Winner::None) parts[n++] = Rect{EndBox::Left, EndBox::Top, EndBox::Right, EndBoxBottom(*end)};
     return n;
 }

@@ -175,10 +175,13 @@ constexpr Rgb AttackMarkColour{255, 255, 0};
 constexpr Rgb EndBoxColour{0, 0, 0};
 constexpr Rgb EndTextColour{255, 255, 255};
 
-// The box of the end, over the middle of the map.
+// The box of the end, over the middle of the map; where the fallen are
+// counted from a later tick on (`GameEnd::From`), that goes on a fourth line,
+// and the box reaches down to BottomCounted.
 struct EndBox {
-    static constexpr int32_t Left = 10, Top = 136, Right = 330, Bottom = 202;
+    static constexpr int32_t Left = 10, Top = 136, Right = 330, Bottom = 202, BottomCounted = 220;
 };
+inline int32_t EndBoxBottom(const GameEnd& end) { return end.From > 0 ? EndBox::BottomCounted : EndBox::Bottom; }
 
 // Paints onto `surface` (a copy of the picture, never Image1 itself) the mark
 // of the last order, if any, and the end, once there is one. An attack mark

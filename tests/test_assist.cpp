@@ -345,6 +345,20 @@ TEST(GameEnd, TheRecordedGameTheEnemyWins) {
     EXPECT_EQ(watch.End().From, end - 100);
     EXPECT_EQ(watch.End().OwnFallen, standing) << "those that stood at the tick sought to";
     EXPECT_NE(EndLine(watch.End()).find(" from tick " + std::to_string(end - 100) + " on"), std::string::npos);
+
+    // On past the end and a step back, still at or after it: the same game,
+    // so the end found stands, and is not found again.
+    const GameEnd found = watch.End();
+    for (int64_t tick = end + 1; tick <= end + 10; tick++) {
+        game.Tick();
+        EXPECT_FALSE(watch.Observe(game.Form().world, tick));
+    }
+    for (const int64_t back : {end + 9, end}) {
+        r.SeekTo(back);
+        EXPECT_FALSE(watch.Observe(game.Form().world, r.Position())) << "back to tick " << back;
+        ASSERT_TRUE(watch.Over());
+        EXPECT_EQ(EndLine(watch.End()), EndLine(found)) << "back to tick " << back;
+    }
 }
 
 TEST(GameEnd, TheLines) {
@@ -500,6 +514,18 @@ TEST(AssistOverlay, MarksAndTheEnd) {
     EXPECT_EQ(log.Texts[1].Text, "after 1:27 (1740 ticks):");
     EXPECT_EQ(log.Texts[2].Text, "19 of yours fell, 10 of theirs.");
     EXPECT_EQ(c.Pixel(EndBox::Right, EndBox::Top), picture.Pixel(EndBox::Right, EndBox::Top)) << "only inside its box";
+
+    // Counted from a later tick on (after a seek back): a fourth line.
+    c = picture;
+    log.Texts.clear();
+    c.SetTextSink(&log);
+    const GameEnd counted{Winner::Enemy, 1829, 19, 34, 1700};
+    PaintAssistOverlay(c, s->w, nullptr, &counted);
+    ASSERT_EQ(log.Texts.size(), 4u);
+    EXPECT_EQ(log.Texts[2].Text, "19 of yours fell, 34 of theirs");
+    EXPECT_EQ(log.Texts[3].Text, "from tick 1700 on.");
+    EXPECT_EQ(c.Pixel(EndBox::Left + 2, EndBox::BottomCounted - 2), EndBoxColour);
+    EXPECT_EQ(EndLine(counted), "the enemy has won after 1:31 (1829 ticks): 19 of yours fell, 34 of theirs from tick 1700 on");
 }
 
 // A window that sends only the parts of the picture that changed sends the
@@ -513,25 +539,28 @@ TEST(AssistOverlay, ItsPartsHoldAllItPaints) {
     while (w.Kind[barracks] != Baraks) barracks++;
     const Canvas picture = s->form.Image1;
     const GameEnd end{Winner::Player, 900, 3, 10};
+    // Seen from a seek back, with the widest counts a game has.
+    const GameEnd counted{Winner::Enemy, 1829, 19, 34, 1700};
     struct Case {
         const char* name;
         OrderMark mark;
-        bool end;
+        const GameEnd* end;
     } cases[] = {
-        {"a fresh move mark", {CommandMove, 260, 60, NoTarget, 0, OrderMark::Ticks}, false},
-        {"a fading move mark", {CommandMove, 0, 320, NoTarget, 0, 1}, false},
-        {"an attack on a soldier", {CommandAttack, 0, 0, 2, EnemySoldier, 5}, false},
-        {"an attack on the Barracks", {CommandAttack, 0, 0, barracks, Baraks, 5}, false},
-        {"the end", {}, true},
-        {"a mark and the end", {CommandAttack, 0, 0, 2, EnemySoldier, 5}, true},
+        {"a fresh move mark", {CommandMove, 260, 60, NoTarget, 0, OrderMark::Ticks}, nullptr},
+        {"a fading move mark", {CommandMove, 0, 320, NoTarget, 0, 1}, nullptr},
+        {"an attack on a soldier", {CommandAttack, 0, 0, 2, EnemySoldier, 5}, nullptr},
+        {"an attack on the Barracks", {CommandAttack, 0, 0, barracks, Baraks, 5}, nullptr},
+        {"the end", {}, &end},
+        {"the end counted from a later tick", {}, &counted},
+        {"a mark and the end", {CommandAttack, 0, 0, 2, EnemySoldier, 5}, &end},
     };
     for (const Case& k : cases) {
         const OrderMark* mark = k.mark.Command != CommandNone ? &k.mark : nullptr;
         Canvas c = picture;
-        PaintAssistOverlay(c, w, mark, k.end ? &end : nullptr);
+        PaintAssistOverlay(c, w, mark, k.end);
         Rect parts[2];
-        const int32_t n = AssistOverlayParts(w, mark, k.end ? &end : nullptr, parts);
-        EXPECT_EQ(n, int32_t(mark != nullptr) + int32_t(k.end)) << k.name;
+        const int32_t n = AssistOverlayParts(w, mark, k.end, parts);
+        EXPECT_EQ(n, int32_t(mark != nullptr) + int32_t(k.end != nullptr)) << k.name;
         int painted = 0;
         for (int32_t y = 0; y < Canvas::Height; y++)
             for (int32_t x = 0; x < Canvas::Width; x++) {
