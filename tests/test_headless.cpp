@@ -320,8 +320,12 @@ TEST(HeadlessBadInput, ScriptFilesThatCannotBeRead) {
         const char* expected;
     };
     const Case table[] = {
-        {"a missing file", {"missing.txt"}, "missing.txt: cannot open the script"},
-        {"a directory", {"folder"}, "folder: cannot read the script"},
+        {"a missing file", {"missing.txt"}, "\"missing.txt\": cannot open the script"},
+        {"a directory", {"folder"}, "\"folder\": cannot read the script"},
+        // A name is quoted as the window quotes it: it cannot pass for a line
+        // of the runner's own.
+        {"a name with a line of its own", {"no\nline 1: the game's hash is 0000000000000000"},
+         "\"no\\x0aline 1: the game's hash is 0000000000000000\": cannot open the script"},
         {"two scripts", {"good.txt", "good.txt"}, "usage: korvane-headless [SCRIPT]"},
     };
     for (const Case& c : table) {
@@ -338,6 +342,11 @@ TEST(HeadlessBadInput, ScriptFilesThatCannotBeRead) {
         Outcome o = RunHeadless(scratch.Dir(), {{}, "dump\n", -1, "/dev/full"});
         EXPECT_EQ(o.status, 2);
         EXPECT_EQ(o.err, "cannot write the output\n");
+        for (const char* option : {"--help", "--version"}) {
+            Outcome told = RunHeadless(scratch.Dir(), {{option}, "", -1, "/dev/full"});
+            EXPECT_EQ(told.status, 2) << option;
+            EXPECT_EQ(told.err, "cannot write the output\n") << option;
+        }
     }
     // And the run stops at the write that failed: nothing after it runs.
     struct Refusing : std::streambuf {

@@ -8,6 +8,7 @@
 
 #include "app/cli/Options.h"
 #include "app/runner/Runner.h"
+#include "app/script/Text.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
@@ -19,19 +20,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.Help || options.Version) {
-        std::cout << (options.Help ? RunnerUsage() : RunnerVersionText()) << std::flush;
-        return std::cout ? 0 : 1;
+        if (std::cout << (options.Help ? RunnerUsage() : RunnerVersionText()) << std::flush) return 0;
+        std::cerr << "cannot write the output\n";  // as for a script's output
+        return 2;
     }
     if (options.Script) {
         const std::string& path = *options.Script;
         std::error_code ec;
         if (std::filesystem::is_directory(path, ec)) {
-            std::cerr << path << ": cannot read the script: it is a directory\n";
+            std::cerr << QuoteName(path) << ": cannot read the script: it is a directory\n";
             return 2;
         }
         std::ifstream file(path, std::ios::binary);
         if (!file) {
-            std::cerr << path << ": cannot open the script: " << std::strerror(errno) << '\n';
+            std::cerr << QuoteName(path) << ": cannot open the script: " << std::strerror(errno) << '\n';
             return 2;
         }
         return RunScript(file, std::cout, std::cerr);
