@@ -349,7 +349,9 @@ int main(int argc, char** argv) {
     }
     if (options.Help || options.Version) {
         std::fputs(options.Help ? Usage() : VersionText(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        if (std::fflush(stdout) == 0) return 0;
+        std::fputs("korvane: cannot write the output\n", stderr);
+        return 1;
     }
     CatchEndSignals();
     // The replay is read and the recording made before any window opens.

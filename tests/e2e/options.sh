@@ -20,8 +20,9 @@ grep -q '^korvane [0-9]' "$WORK/out" || fail "--version: stdout: $(cat "$WORK/ou
 
 # A full stdout is a failure, not a silent success.
 if [ -w /dev/full ]; then
-    timeout 10 "$KORVANE" --help >/dev/full 2>/dev/null
+    timeout 10 "$KORVANE" --help >/dev/full 2>"$WORK/err"
     [ $? -eq 1 ] || fail "--help into a full stdout: exit status not 1"
+    [ "$(cat "$WORK/err")" = "korvane: cannot write the output" ] || fail "--help into a full stdout: stderr: $(cat "$WORK/err")"
 fi
 
 for args in "--fullscreen" "--scale 0" "--scale 9" "--scale" "--scale two" "extra" "--scale 2 --scale 3"; do
