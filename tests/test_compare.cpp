@@ -139,4 +139,24 @@ TEST_F(CompareFiles, NamesTheScriptLineOfEachDifference) {
               (std::vector<std::string>{"arm: " + script + ": no output in " + (dir_ / "none/game").string()}));
 }
 
+// Byte for byte: the same lines, one without the last newline, are another
+// output; and no output at all is not an empty one.
+TEST_F(CompareFiles, TheOutputsBytesCountBeyondItsLines) {
+    const std::string script = Text("one.txt", "dump\n");
+    Text("ref/one/stdout", "{\"A\":1}\n");
+    Text("cut/one/stdout", "{\"A\":1}");
+    Text("same/one/stdout", "{\"A\":1}\n");
+    fs::create_directories(dir_ / "none/one");
+    EXPECT_EQ(CompareOutputs("web", (dir_ / "ref").string(), (dir_ / "same").string(), {script}),
+              std::vector<std::string>{});
+    EXPECT_EQ(CompareOutputs("web", (dir_ / "ref").string(), (dir_ / "cut").string(), {script}),
+              (std::vector<std::string>{"web: " + script + " stdout: the same lines, but the output differs at 8 bytes vs 7"}));
+    const auto none = CompareOutputs("web", (dir_ / "ref").string(), (dir_ / "none").string(), {script});
+    ASSERT_FALSE(none.empty());
+    EXPECT_EQ(none[0], "web: " + script + " stdout: missing");
+    Text("quiet/one/stdout", "");
+    EXPECT_EQ(CompareOutputs("web", (dir_ / "quiet").string(), (dir_ / "none").string(), {script}),
+              (std::vector<std::string>{"web: " + script + " stdout: missing"}));
+}
+
 }  // namespace

@@ -263,7 +263,10 @@ std::vector<std::string> CompareOutputs(const std::string& build, const std::str
         std::vector<const ScriptLine*> printers;
         for (const ScriptLine& l : lines)
             if (Prints(l)) printers.push_back(&l);
-        const auto outA = Lines(ReadFile(ref / "stdout")), outB = Lines(ReadFile(other / "stdout"));
+        const bool hasA = fs::is_regular_file(ref / "stdout"), hasB = fs::is_regular_file(other / "stdout");
+        if (!hasA || !hasB) say("stdout", hasA ? "missing" : "not written by the reference build");
+        const std::string rawA = ReadFile(ref / "stdout"), rawB = ReadFile(other / "stdout");
+        const auto outA = Lines(rawA), outB = Lines(rawB);
         const size_t n = std::min(outA.size(), outB.size());
         auto where = [&](size_t k) {
             if (outA.size() == printers.size() && k < printers.size())
@@ -276,8 +279,14 @@ std::vector<std::string> CompareOutputs(const std::string& build, const std::str
                 say(where(k), *d);
                 printed = true;
             }
-        if (!printed && outA.size() != outB.size())
+        if (!printed && outA.size() != outB.size()) {
             say(where(n), std::to_string(outA.size()) + " lines printed vs " + std::to_string(outB.size()));
+            printed = true;
+        }
+        // The same lines can still be other bytes: a last line without its
+        // newline.
+        if (!printed && hasA && hasB)
+            if (auto d = FirstByteDifference(rawA, rawB)) say("stdout", "the same lines, but the output differs at " + *d);
 
         // What it drew: every file but stdout, by name, in both folders.
         std::set<std::string> files;
