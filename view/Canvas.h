@@ -33,6 +33,17 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// The pixels in both (empty where they do not meet), and the box around
+// both (an empty one adds nothing).
+inline Rect Intersection(const Rect& a, const Rect& b) {
+    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+}
+inline Rect Union(const Rect& a, const Rect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+}
+
 // A colour as a pixel of the surface (view/SurfaceWord.h).
 constexpr uint32_t SurfaceWord(Rgb c) { return SurfaceWord(c.R, c.G, c.B); }
 

@@ -5,16 +5,6 @@
 
 namespace {
 
-inline Rect Intersection(const Rect& a, const Rect& b) {
-    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
-}
-
-Rect Union(const Rect& a, const Rect& b) {
-    if (a.Empty()) return b;
-    if (b.Empty()) return a;
-    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
-}
-
 // The marked squares as rectangles: runs of squares side by side in a row,
 // and a run over the same columns in the rows below it as one.
 template <typename Out>

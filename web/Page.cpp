@@ -16,19 +16,29 @@
 #include <utility>
 #include <vector>
 
+#include "app/host/AssistedGame.h"
 #include "app/host/ShownPicture.h"
 #include "app/session/GameSession.h"
 #include "app/session/HostInput.h"
 #include "app/session/ReplayControl.h"
 #include "app/session/WindowlessClientArea.h"
 #include "assist/Assist.h"
+#include "view/Assets.h"
+#include "view/MapView.h"
 #include "web/TextRecording.h"
 
 namespace {
 
+// The sprite sheets decoded and the glyphs made once, for every game of the
+// page (the one the warm-up plays too).
+const PictureAssets& Assets() {
+    static const PictureAssets assets;
+    return assets;
+}
+
 struct Page {
     WindowlessClientArea client;  // the canvas keeps its size
-    GameSession session{client};
+    GameSession session{client, Assets()};
     TextRecording recording{KORVANE_VERSION, std::time(nullptr)};
     std::ostringstream messages;  // what the session tells its host: hashes that parted, the replay's end
     ShownPicture picture{session};  // with the replay's box and ?assist's drawings over a copy
@@ -36,28 +46,32 @@ struct Page {
 
     HostInput input{session};  // the mouse and the keys, as the window has them
 
-    // ?assist: what the assisted mode adds (assist/Assist.h), as the window
-    // shows it with --assist; nothing of it without.
-    AssistWatch watch;
+    // ?assist: what the assisted mode adds, as the window shows it with
+    // --assist; nothing of it without.
+    AssistedGame assisted;
     bool overMap = false;  // the pointer lies over the map
-
-    // A look at the game after its ticks or a seek: the end, when one side
-    // is gone, is told once the picture shows it.
-    void Look() {
-        if (assist) watch.Look(session.Form().world, session.Ticks());
-    }
-    bool assist = false;
 };
+// A game from its opening, which plays `replay` first when there is one.
+std::unique_ptr<Page> StartPage(std::optional<std::vector<ReplayStep>> replay) {
+    auto p = std::make_unique<Page>();
+    p->session.Form().LoadAssets();
+    p->session.Create();
+    p->session.Start(std::move(replay), &p->recording, p->messages, p->messages);
+    return p;
+}
+
 std::unique_ptr<Page> page;
 std::string error, messages, script, hash;
-bool assisted = false;  // the page's ?assist, for every game it makes
+bool assisting = false;  // the page's ?assist, for every game it makes
 
-// The parts of the picture the canvas is to be given: where the painter
-// says the picture changed (and the replay's box while it is there, and once
-// more when it has gone), as the window's presenter sends them; all of it on
-// the first picture and whenever the canvas lost what it showed.
-// korvane_changes lists them.
-std::vector<int32_t> changes{0};  // how many, then x, y, width, height of each
+// The box around the parts of the picture the canvas is to be given: where
+// the painter says the picture changed (and the replay's box while it is
+// there, and once more when it has gone), as the window's presenter sends
+// them; all of it on the first picture and whenever the canvas lost what it
+// showed. The rest of the bytes hold what the canvas shows already, so one
+// put of the box shows them all, and costs the canvas less than a put of
+// each part. x, y, width, height; a width of 0: nothing to put.
+int32_t changes[4] = {};
 
 }  // namespace
 
@@ -75,18 +89,8 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_new(const char* text, int32_t length) {
         error = LoadReplay(in, replay.emplace());
         if (!error.empty()) return int32_t(error.size());
     }
-    page = std::make_unique<Page>();
-    page->session.Form().LoadAssets();
-    page->session.Create();
-    page->session.Start(std::move(replay), &page->recording, page->messages, page->messages);
-    if (assisted) {
-        Page& p = *page;
-        p.assist = true;
-        p.session.Form().UseEnemyImages(RedSoldiers(p.session.Form().ImageList1));
-        p.picture.Watch = &p.watch;
-        p.input.OnPress = [&p](int32_t x, int32_t y) { p.watch.Marks.Press(p.session.Form().world, x, y); };
-        p.Look();
-    }
+    page = StartPage(std::move(replay));
+    if (assisting) page->assisted.Start(page->session, page->picture, page->input);
     return 0;
 }
 // A game nobody sees, played for a moment while the page waits for its
@@ -95,11 +99,8 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_new(const char* text, int32_t length) {
 // and so it has done that before the real game's first tick. Ticks, a drag
 // over the Footmen, their order and its click, each picture painted.
 EMSCRIPTEN_KEEPALIVE void korvane_warm_up() {
-    auto scratch = std::make_unique<Page>();
+    auto scratch = StartPage(std::nullopt);
     GameSession& s = scratch->session;
-    s.Form().LoadAssets();
-    s.Create();
-    s.Start(std::nullopt, &scratch->recording, scratch->messages, scratch->messages);
     auto play = [&s](int32_t ticks) {
         for (int32_t i = 0; i < ticks; i++) {
             s.Tick();
@@ -118,14 +119,14 @@ EMSCRIPTEN_KEEPALIVE void korvane_warm_up() {
     play(20);
 }
 // ?assist: the games made from now on show what the assisted mode adds.
-EMSCRIPTEN_KEEPALIVE void korvane_assist(int32_t on) { assisted = on != 0; }
+EMSCRIPTEN_KEEPALIVE void korvane_assist(int32_t on) { assisting = on != 0; }
 EMSCRIPTEN_KEEPALIVE const char* korvane_error() { return error.c_str(); }
 
 // One timer event, every korvane_period() milliseconds.
 EMSCRIPTEN_KEEPALIVE void korvane_tick() {
     Page& p = *page;
     p.session.Tick();
-    if (p.assist) p.watch.Ticked(p.session.Form().world, p.session.Ticks());
+    p.assisted.Ticked(p.session);
 }
 EMSCRIPTEN_KEEPALIVE double korvane_ticks() { return double(page->session.Ticks()); }
 EMSCRIPTEN_KEEPALIVE int32_t korvane_period() { return page->session.PeriodMs(); }
@@ -135,7 +136,7 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_period() { return page->session.PeriodMs();
 // passed through ahead, so that seeks find their states at hand.
 EMSCRIPTEN_KEEPALIVE void korvane_shown(int32_t ticked) {
     page->session.Shown();
-    if (std::string line; page->watch.TakeEndLine(line)) page->messages << "korvane: " << line << '\n';
+    if (std::string line; page->assisted.TakeEndLine(line)) page->messages << "korvane: " << line << '\n';
     if (ReplayControl* r = page->session.Replay(); r && ticked) r->WorkAhead(ReplayControl::AheadPerPeriod);
 }
 EMSCRIPTEN_KEEPALIVE int32_t korvane_replaying() { return page->session.Replaying(); }
@@ -145,7 +146,7 @@ EMSCRIPTEN_KEEPALIVE int32_t korvane_replaying() { return page->session.Replayin
 EMSCRIPTEN_KEEPALIVE int32_t korvane_changed() {
     if (!page->input.Changed) return 0;
     page->input.Changed = false;
-    page->Look();  // a replay sought back starts the count of the fallen over there
+    page->assisted.Sought(page->session);
     return 1;
 }
 
@@ -172,35 +173,30 @@ EMSCRIPTEN_KEEPALIVE void korvane_replay_key(int32_t key) {
 // one, 1 a move's, 2 an attack's; always 0 without ?assist. The page hears
 // the pointer's moves all over it, so one off the canvas is off the map.
 EMSCRIPTEN_KEEPALIVE int32_t korvane_pointer() {
-    return page->assist ? int32_t(PointerOf(page->session.Form().world, page->overMap)) : 0;
+    return page->assisted.On() ? int32_t(PointerOf(page->session.Form().world, page->overMap)) : 0;
 }
 
 // The picture to put (ShownPicture: the replay's box, with its keys when
 // `keys`, for the replay's first moments, and ?assist's drawings over a copy
-// of it), and korvane_changes its parts.
+// of it), and korvane_changes the box of its parts to put.
 EMSCRIPTEN_KEEPALIVE const uint8_t* korvane_picture(int32_t keys) {
     Page& p = *page;
     const Canvas& shown = p.picture.Compose(keys != 0);
     Painter& painter = p.session.Form().painter;
-    changes.assign(1, 0);
-    auto put = [&](const Rect& part) {
-        const Rect on{std::max(part.Left, 0), std::max(part.Top, 0), std::min(part.Right, Canvas::Width),
-                      std::min(part.Bottom, Canvas::Height)};
-        if (on.Empty()) return;
-        changes[0]++;
-        changes.insert(changes.end(), {on.Left, on.Top, on.Right - on.Left, on.Bottom - on.Top});
-    };
+    Rect box;
     if (p.whole) {
-        put(Rect{0, 0, Canvas::Width, Canvas::Height});
+        box = SurfaceRect;
         p.whole = false;
     } else {
-        for (const Rect& part : painter.Changes()) put(part);
-        for (const Rect& part : p.picture.Over()) put(part);
+        for (const Rect& part : painter.Changes()) box = Union(box, Intersection(part, SurfaceRect));
+        for (const Rect& part : p.picture.Over()) box = Union(box, Intersection(part, SurfaceRect));
     }
     painter.ClearChanges();
+    if (box.Empty()) box = {};
+    changes[0] = box.Left, changes[1] = box.Top, changes[2] = box.Right - box.Left, changes[3] = box.Bottom - box.Top;
     return reinterpret_cast<const uint8_t*>(shown.Pixels());
 }
-EMSCRIPTEN_KEEPALIVE const int32_t* korvane_changes() { return changes.data(); }
+EMSCRIPTEN_KEEPALIVE const int32_t* korvane_changes() { return changes; }
 
 // The canvas lost what it showed: all of the next picture goes to it.
 EMSCRIPTEN_KEEPALIVE void korvane_forget_picture() { page->whole = true; }

@@ -104,19 +104,9 @@
             image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, Width * Height * 4), Width, Height);
             image.at = at;
         }
-        // The bytes hold what the canvas shows everywhere else, so one put of
-        // the box around the parts shows them all, and costs the canvas less
-        // than a put of each (a third less at the opening, a tenth in a fight).
-        const changes = M._korvane_changes() >> 2, count = M.HEAP32[changes];
-        let left = Width, top = Height, right = 0, bottom = 0;
-        for (let i = 0; i < count; i++) {
-            const c = changes + 1 + 4 * i;
-            left = Math.min(left, M.HEAP32[c]);
-            top = Math.min(top, M.HEAP32[c + 1]);
-            right = Math.max(right, M.HEAP32[c] + M.HEAP32[c + 2]);
-            bottom = Math.max(bottom, M.HEAP32[c + 1] + M.HEAP32[c + 3]);
-        }
-        if (count > 0) context.putImageData(image, 0, 0, left, top, right - left, bottom - top);
+        // The box around the parts (Page.cpp): x, y, width, height.
+        const box = M._korvane_changes() >> 2, width = M.HEAP32[box + 2];
+        if (width > 0) context.putImageData(image, 0, 0, M.HEAP32[box], M.HEAP32[box + 1], width, M.HEAP32[box + 3]);
     }
     // A canvas whose memory the browser took back shows nothing until all of
     // the picture is put again; after a resize, and when the page shows

@@ -2,27 +2,15 @@
 
 #include <iostream>
 
-void Assistance::Start(GameSession& game) {
+void Assistance::Start(GameSession& game, ShownPicture& picture, HostInput& input) {
     if (!On) return;
-    TForm1& form = game.Form();
-    form.UseEnemyImages(RedSoldiers(form.ImageList1));
-    Watch.Look(form.world, game.Ticks());
+    Game.Start(game, picture, input);
     Move = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
     Attack = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 }
 
-void Assistance::Ticked(GameSession& game) {
-    if (On) Watch.Ticked(game.Form().world, game.Ticks());
-}
-
-// A seek to the replay's end leaves the game live at the tick it landed on:
-// that tick is looked at too, or its end would be found a tick later.
-void Assistance::Sought(GameSession& game) {
-    if (On) Watch.Look(game.Form().world, game.Ticks());
-}
-
 void Assistance::Shown() {
-    if (std::string line; Watch.TakeEndLine(line)) std::cout << "korvane: " << line << std::endl;
+    if (std::string line; Game.TakeEndLine(line)) std::cout << "korvane: " << line << std::endl;
 }
 
 void Assistance::ShowPointer(const World& w) {

@@ -9,26 +9,22 @@
 
 #include <cstdint>
 
+#include "app/host/AssistedGame.h"
 #include "app/session/GameSession.h"
 #include "assist/Assist.h"
 #include "view/Canvas.h"
 
 struct Assistance {
     bool On = false;
-    AssistWatch Watch;
+    AssistedGame Game;  // what every host shows of the mode
     bool OverMap = false;  // the pointer lies over the map
     Pointer Showing = Pointer::Normal;
     SDL_Cursor* Move = nullptr;
     SDL_Cursor* Attack = nullptr;
 
-    // After Create, before the first picture: the red soldiers, the start of
-    // the count, the two pointers.
-    void Start(GameSession& game);
-    // After every timer event: one tick of the game, or a replay's run of
-    // them.
-    void Ticked(GameSession& game);
-    // After a replay's keys or bar moved its position.
-    void Sought(GameSession& game);
+    // After Create, before the first picture: the mode's part in the game,
+    // and the two pointers.
+    void Start(GameSession& game, ShownPicture& picture, HostInput& input);
     // The picture is on the screen: the end, when a look found it, goes to
     // stdout now, so that whoever watches for the line finds its box there.
     void Shown();

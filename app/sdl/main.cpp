@@ -332,7 +332,7 @@ bool DispatchEvents(Clock::time_point now, Clock::time_point next, Dispatch& to,
     // Once for all the exposes that came together (a window dragged
     // across sends many).
     if (repaint) screen.To.ShowWhole();
-    if (to.Input.Changed) to.Assist.Sought(screen.Game);
+    if (to.Input.Changed) to.Assist.Game.Sought(screen.Game);
     if (repaint || to.Input.Changed) screen.Show();
     to.Assist.ShowPointer(screen.Game.Form().world);
     return !EndAsked;
@@ -395,15 +395,13 @@ int main(int argc, char** argv) {
     Presenter presenter(window.window, window.scale);
     Assistance assist;
     assist.On = options.Assist;
-    assist.Start(game);
     ShownPicture picture(game);
-    if (assist.On) picture.Watch = &assist.Watch;
+    HostInput input(game);
+    assist.Start(game, picture, input);
     presenter.PaintInPlace(game.Form().Image1, picture.Scratch());
     Screen screen{presenter, game, assist, picture, Clock::now() + KeysShown};
     screen.Show();
 
-    HostInput input(game);
-    if (assist.On) input.OnPress = [&](int32_t x, int32_t y) { assist.Watch.Marks.Press(game.Form().world, x, y); };
     Dispatch to{input, window.scale, assist};
     Clock::time_point last = next - GamePeriod;  // when the last timer event fell due
     while (!EndAsked) {
@@ -413,7 +411,7 @@ int main(int argc, char** argv) {
             // client area it restores is the one the window has.
             if (window.xdisplay && ReleaseHeldNotices(window.xdisplay)) SDL_PumpEvents();
             game.Tick();
-            assist.Ticked(game);
+            assist.Game.Ticked(game);
             window.placer->Settle(window.window);
             screen.Show();
             assist.ShowPointer(game.Form().world);
