@@ -346,15 +346,19 @@ TEST(GameEnd, TheRecordedGameTheEnemyWins) {
     EXPECT_EQ(watch.End().OwnFallen, standing) << "those that stood at the tick sought to";
     EXPECT_NE(EndLine(watch.End()).find(" from tick " + std::to_string(end - 100) + " on"), std::string::npos);
 
-    // On past the end and a step back, still at or after it: the same game,
-    // so the end found stands, and is not found again.
+    // On past the end and a step back, still at or after it and inside the
+    // replay: the same game, so the end found stands, and is not found again.
     const GameEnd found = watch.End();
-    for (int64_t tick = end + 1; tick <= end + 10; tick++) {
+    ASSERT_LT(end + 5, r.Length()) << "the steps below fall inside the replay";
+    for (int64_t tick = end + 1; tick <= end + 5; tick++) {
         game.Tick();
         EXPECT_FALSE(watch.Observe(game.Form().world, tick));
     }
-    for (const int64_t back : {end + 9, end}) {
+    ASSERT_EQ(r.Position(), end + 5);
+    for (const int64_t back : {end + 4, end}) {
         r.SeekTo(back);
+        ASSERT_TRUE(game.Replaying());
+        ASSERT_EQ(r.Position(), back);
         EXPECT_FALSE(watch.Observe(game.Form().world, r.Position())) << "back to tick " << back;
         ASSERT_TRUE(watch.Over());
         EXPECT_EQ(EndLine(watch.End()), EndLine(found)) << "back to tick " << back;

@@ -233,6 +233,25 @@ TEST(Text, TheGameFontIsFoundOnceAndHasACharacterHeightOfTwentyPixels) {
     EXPECT_EQ(f->Find('\n'), nullptr);
 }
 
+// Each size of the game's font is a font of its own, whichever size is asked
+// for first: the replay box's 10 points are not the panel's 15, and a size
+// the game has no glyphs of stays without a font.
+TEST(Text, EachSizeOfTheFontIsItsOwnFont) {
+    for (const bool smallestFirst : {false, true}) {
+        SCOPED_TRACE(smallestFirst ? "the smallest asked for first" : "the panel's asked for first");
+        FontCache fonts;
+        std::vector<int32_t> sizes(std::begin(GameFontSizes), std::end(GameFontSizes));
+        if (smallestFirst) std::sort(sizes.begin(), sizes.end());
+        for (const int32_t points : sizes) {
+            const Font* f = fonts.Find(GameFontName, points);
+            ASSERT_NE(f, nullptr) << points << " pt";
+            EXPECT_EQ(f->Points, points);
+            EXPECT_EQ(f->PixelHeight, PointsToPixels(points)) << points << " pt";
+        }
+        EXPECT_EQ(fonts.Find(GameFontName, 12), nullptr) << "no glyphs of 12 pt";
+    }
+}
+
 // A cache shared by several surfaces (and copies of a surface) loads each font
 // once for all of them; a surface with a cache of its own loads its own.
 TEST(Text, SurfacesSharingACacheShareItsFonts) {

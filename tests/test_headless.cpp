@@ -583,36 +583,45 @@ TEST(HeadlessFrames, AFileTheUserMayNotWriteIsNotReplaced) {
 
 // A frame that root writes over a user's file stays the user's: owner, group
 // and mode as they were, so that the user can still read it and write the
-// next frame there.
+// next frame there; a file of root's own in a user's group keeps that group.
 TEST(HeadlessFrames, RootKeepsTheOwnerAndTheGroupOfAReplacedFile) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root";
-    for (const FileSystem& fsys : FileSystems()) {
-        SCOPED_TRACE(fsys.name);
-        Scratch scratch;
-        const fs::path& d = scratch.Dir();
-        const fs::path path = d / "frame.png";
-        ASSERT_EQ(chmod(d.c_str(), 0777), 0);
-        WriteAll(path, "older");
-        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-        ASSERT_EQ(chown(path.c_str(), Nobody, Nobody), 0);
-        Launch launch{{}, "tick\nframe frame.png\n"};
-        launch.env = fsys.env;
-        Outcome o = RunHeadless(d, launch);
-        ASSERT_EQ(o.status, 0) << o.err;
-        struct stat st;
-        ASSERT_EQ(stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_uid, uid_t(Nobody));
-        EXPECT_EQ(st.st_gid, gid_t(Nobody));
-        EXPECT_EQ(st.st_mode & 07777, 0640u);
-        EXPECT_GT(st.st_size, 1000);
+    const struct {
+        const char* name;
+        int uid, gid;
+    } cases[] = {
+        {"a user's file", Nobody, Nobody},
+        {"root's file in a user's group", 0, Nobody},
+    };
+    for (const FileSystem& fsys : FileSystems())
+        for (const auto& c : cases) {
+            SCOPED_TRACE(fsys.name + std::string(", ") + c.name);
+            Scratch scratch;
+            const fs::path& d = scratch.Dir();
+            const fs::path path = d / "frame.png";
+            ASSERT_EQ(chmod(d.c_str(), 0777), 0);
+            WriteAll(path, "older");
+            ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+            ASSERT_EQ(chown(path.c_str(), uid_t(c.uid), gid_t(c.gid)), 0);
+            Launch launch{{}, "tick\nframe frame.png\n"};
+            launch.env = fsys.env;
+            Outcome o = RunHeadless(d, launch);
+            ASSERT_EQ(o.status, 0) << o.err;
+            struct stat st;
+            ASSERT_EQ(stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, uid_t(c.uid));
+            EXPECT_EQ(st.st_gid, gid_t(c.gid));
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+            EXPECT_GT(st.st_size, 1000);
+            if (c.uid != Nobody) continue;
 
-        Launch user{{}, "tick 2\nframe frame.png\n"};  // and the user writes the next one
-        user.env = fsys.env;
-        user.uid = Nobody;
-        o = RunHeadless(d, user);
-        EXPECT_EQ(o.status, 0) << o.err;
-        EXPECT_EQ(scratch.Entries(), std::vector<std::string>{"frame.png"});
-    }
+            Launch user{{}, "tick 2\nframe frame.png\n"};  // and the user writes the next one
+            user.env = fsys.env;
+            user.uid = Nobody;
+            o = RunHeadless(d, user);
+            EXPECT_EQ(o.status, 0) << o.err;
+            EXPECT_EQ(scratch.Entries(), std::vector<std::string>{"frame.png"});
+        }
 }
 
 // A frame over a file with a second hard link replaces the path's file with

@@ -364,23 +364,39 @@ TEST(ReplayControl, TheRecordingFollowsThePosition) {
     const std::string script = RandomRecording(9, 500);
     Scratch scratch;
     std::string followed;
-    for (bool jumps : {false, true}) {
-        const fs::path file = scratch.dir / (jumps ? "jumps.txt" : "plays.txt");
+    const struct {
+        const char* name;
+        void (*moves)(ReplayControl&);
+    } ways[] = {
+        {"played", [](ReplayControl& r) { for (int i = 0; i < 300; i++) r.Timer(); }},
+        {"jumps",
+         [](ReplayControl& r) {
+             r.SeekTo(480), r.SeekTo(20), r.SeekBy(100), r.WorkAhead(1000), r.SeekTo(299);
+             r.TogglePause(), r.StepForward();
+         }},
+        // Right and Left, then played on over the furthest tick reached,
+        // a tick of a hash line, and sought again.
+        {"played on over the furthest tick",
+         [](ReplayControl& r) {
+             r.SeekBy(ReplayControl::SeekStep), r.SeekBy(-ReplayControl::SeekStep);
+             for (int i = 0; i < 150; i++) r.Timer();
+             r.SeekTo(299);
+             r.TogglePause(), r.StepForward();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const fs::path file = scratch.dir / (std::string(way.name) + ".txt");
         Watched game;
         ASSERT_EQ(game.recorder.Create(file.string(), "1", 0), "");
         game.Start(script);
         ReplayControl& r = *game.replay;
-        if (jumps) {
-            r.SeekTo(480), r.SeekTo(20), r.SeekBy(100), r.WorkAhead(1000), r.SeekTo(299);
-            r.TogglePause(), r.StepForward();
-        } else {
-            for (int i = 0; i < 300; i++) r.Timer();
-        }
+        way.moves(r);
         ASSERT_EQ(r.Position(), 300);
         r.TakeOver();
         game.session.Close();
         const std::string text = ReadAll(file);
-        if (!jumps) followed = text;
+        if (followed.empty()) followed = text;
         else EXPECT_EQ(text, followed);
     }
     EXPECT_EQ(RunnerStatus(followed), 0);
