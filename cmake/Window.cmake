@@ -10,6 +10,7 @@ pkg_check_modules(XEXT REQUIRED IMPORTED_TARGET xext xrender)
 # what it does on the X connection past SDL is in XDisplay.cpp.
 korvane_layer(sdl
   SOURCES app/sdl/Presenter.cpp app/sdl/XScreen.cpp app/sdl/XDisplay.cpp app/sdl/Icon.cpp app/sdl/Assistance.cpp
+    app/sdl/EndSignals.cpp
   USES view host session assist
   LIBRARIES PkgConfig::SDL2 PkgConfig::X11 PkgConfig::XEXT)
 add_executable(korvane app/sdl/main.cpp)

@@ -23,6 +23,7 @@
 #include "app/record/GameFiles.h"
 #include "app/record/Recorder.h"
 #include "app/sdl/Assistance.h"
+#include "app/sdl/EndSignals.h"
 #include "app/sdl/Icon.h"
 #include "app/sdl/Presenter.h"
 #include "app/sdl/XDisplay.h"
@@ -46,7 +47,10 @@ Clock::duration TickPeriod(const GameSession& game) { return std::chrono::millis
 // is queued. A pipe that is gone is a message lost, not the end of the game.
 volatile sig_atomic_t EndAsked = 0;
 
-void AskEnd(int) { EndAsked = 1; }
+void AskEnd(int) {
+    EndAsked = 1;
+    EndNowWhileOpening();
+}
 
 void CatchEndSignals() {
     struct sigaction a {};
@@ -377,7 +381,10 @@ int main(int argc, char** argv) {
     Clock::time_point next = Clock::now() + GamePeriod;
     game.Form().LoadAssets();
     HostWindow window;
-    if (std::optional<int> status = OpenWindow(options, game.Form().ImageList2, window)) return *status;
+    {
+        OpeningWindow opening(recorder.Recording() ? options.Record.c_str() : nullptr);
+        if (std::optional<int> status = OpenWindow(options, game.Form().ImageList2, window)) return *status;
+    }
     client.Attach(window.window, window.scale);
     if (EndAsked) return 0;
 
