@@ -67,10 +67,12 @@ struct XScreen::Link {
         segment[i].shmid = shmget(IPC_PRIVATE, size_t(width) * size_t(height) * 4, IPC_CREAT | 0600);
         if (segment[i].shmid < 0) return false;
         void* at = shmat(segment[i].shmid, nullptr, 0);
-        if (at == reinterpret_cast<void*>(-1)) {
-            shmctl(segment[i].shmid, IPC_RMID, nullptr);
-            return false;
-        }
+        // Marked for removal at once, before the server is asked to attach
+        // it: gone as soon as both sides have let it go, whatever ends the
+        // game, also a kill while the server attaches it. Linux lets the
+        // server attach a segment so marked while the game holds it.
+        shmctl(segment[i].shmid, IPC_RMID, nullptr);
+        if (at == reinterpret_cast<void*>(-1)) return false;
         segment[i].shmaddr = image[i]->data = static_cast<char*>(at);
         segment[i].readOnly = False;
         XSync(display, False);
@@ -79,8 +81,6 @@ struct XScreen::Link {
         const Status sent = XShmAttach(display, &segment[i]);
         XSync(display, False);
         XSetErrorHandler(before);
-        // Gone as soon as both sides have let it go, whatever ends the game.
-        shmctl(segment[i].shmid, IPC_RMID, nullptr);
         attached[i] = sent && !Refused;
         return attached[i];
     }
