@@ -9,21 +9,41 @@
 #     such pixels (the box aside);
 #   - the two recordings are the same line for line, and the runner plays
 #     the assisted one through every hash.
+# The replays play at 8x (`]` three times), the assisted one only until
+# tick 800 of its recording, then at 1x again for the end: the recordings
+# follow the ticks whatever the speed, and the end is seen at its own tick
+# (at a higher speed the assisted mode looks once a period, and would say
+# "by" the period's last tick).
 . "$(dirname "$0")/lib.sh"
 need xdotool import convert compare
 game="$(cd "$(dirname "$0")/../recordings" && pwd)/enemy-wins.txt"
 start_x 1400x900
 xdotool mousemove 1399 899
 
+# keys WID KEY...: the keys to that window, the pointer (which gives the
+# focus) over its panel for them, then back in the corner.
+keys() {
+    local wid=$1
+    shift
+    xdotool mousemove --window "$wid" 450 100 sleep 0.1 key "$@" sleep 0.1 mousemove 1399 899
+}
+
 # Without --assist, moved below where the other window opens.
 GAME_OUT="$WORK/plain.out" start_game --replay "$game" --record "$WORK/plain.txt"
 PLAIN_PID=$GAME_PID PLAIN_WID=$WID
 xdotool windowmove "$PLAIN_WID" 0 480
+keys "$PLAIN_WID" bracketright bracketright bracketright
 trap 'kill -9 "$PLAIN_PID" 2>/dev/null; cleanup' EXIT
 
 mkfifo "$WORK/said"
 exec 5<>"$WORK/said"
 GAME_OUT="$WORK/said" start_game --assist --replay "$game" --record "$WORK/assisted.txt"
+keys "$WID" bracketright bracketright bracketright
+wait_for '[ "$(ticks "$WORK/assisted.txt")" -ge 800 ]' 30 || fail "the assisted replay did not reach tick 800"
+keys "$WID" bracketleft bracketleft bracketleft
+slowed=$(ticks "$WORK/assisted.txt")
+[ "$slowed" -lt 940 ] || fail "the assisted replay went back to 1x only at tick $slowed"
+echo "the assisted replay at 1x again from tick $slowed"
 
 # The first line says the replay's keys.
 line=
