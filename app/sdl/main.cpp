@@ -383,6 +383,7 @@ int main(int argc, char** argv) {
     HostWindow window;
     {
         OpeningWindow opening(recorder.Recording() ? options.Record.c_str() : nullptr);
+        if (EndAsked) return 0;  // an end asked before now: the handler only noted it
         if (std::optional<int> status = OpenWindow(options, game.Form().ImageList2, window)) return *status;
     }
     client.Attach(window.window, window.scale);

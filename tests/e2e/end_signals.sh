@@ -44,7 +44,8 @@ for sig in TERM INT; do
     kill "$WRITER_PID" 2>/dev/null; wait "$WRITER_PID" 2>/dev/null; WRITER_PID=
 done
 (echo "$BASHPID" >"$WORK/writer"; printf 'tick\nkey s\n'; exec sleep 20) 2>/dev/null |
-    { "$KORVANE" --replay /dev/stdin --record "$WORK/rec.txt" >/dev/null 2>"$WORK/game.err" & echo $! >"$WORK/pid"; wait; } &
+    { "$KORVANE" --replay /dev/stdin --record "$WORK/rec.txt" >/dev/null 2>"$WORK/game.err" &
+      echo $! >"$WORK/pid"; wait $!; echo $? >"$WORK/status"; } &
 wait_for '[ -s "$WORK/writer" ]' 5 || fail "the writer to /dev/stdin did not start"
 WRITER_PID=$(cat "$WORK/writer")
 wait_for '[ -s "$WORK/pid" ]' 5 || fail "the game on /dev/stdin did not start"
@@ -57,8 +58,10 @@ wait_for '! kill -0 "$GAME_PID" 2>/dev/null' 5 || fail "--replay /dev/stdin: the
 TOOK=$(( ($(date +%s%N) - start) / 1000000 ))
 GAME_PID=
 [ "$TOOK" -le 1000 ] || fail "--replay /dev/stdin: SIGINT took $TOOK ms"
+wait_for '[ -s "$WORK/status" ]' 5 || fail "--replay /dev/stdin: no exit status"
+[ "$(cat "$WORK/status")" -eq 0 ] || fail "--replay /dev/stdin: exit status $(cat "$WORK/status") after SIGINT"
 [ -e "$WORK/rec.txt" ] && fail "--replay /dev/stdin: a recording was left"
-echo "--replay /dev/stdin: SIGINT ended the game in $TOOK ms, no recording left"
+echo "--replay /dev/stdin: SIGINT ended the game in $TOOK ms, status 0, no recording left"
 kill "$WRITER_PID" 2>/dev/null; WRITER_PID=
 
 # The window manager stopped before the game starts: its window is never
