@@ -10,7 +10,7 @@
 # and a game killed while the X server attaches its shared memory leaves
 # no segment behind.
 . "$(dirname "$0")/lib.sh"
-need ipcs
+need xdotool ipcs
 start_x
 
 # ended HOW: sends the signal HOW to the game, waits up to 5 s for it to go,
