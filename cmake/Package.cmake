@@ -1,7 +1,7 @@
 # The Debian package, made by CPack from the install rules: the game, its
 # desktop entry and icons (cmake/Window.cmake), the runner (CMakeLists.txt),
-# the manual pages, the software-centre metadata, and the copyright and
-# changelog files.
+# the manual pages, the software-centre metadata, and the copyright,
+# changelog and README files.
 #
 # scripts/package.sh builds it the Debian way: the package preset (/usr
 # prefix, the programs in games/) with dpkg-buildflags' hardening, into
@@ -51,10 +51,18 @@ add_custom_command(OUTPUT ${changelog}
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog
   COMMENT "Compressing the changelog"
   VERBATIM)
-add_custom_target(korvane-docs ALL DEPENDS ${man_outputs} ${changelog})
+# The README, for a player who has only the installed game; compressed too,
+# as Debian does with every document beyond a few kilobytes.
+set(readme ${CMAKE_CURRENT_BINARY_DIR}/README.md.gz)
+add_custom_command(OUTPUT ${readme}
+  COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/README.md > ${readme}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/README.md
+  COMMENT "Compressing the README"
+  VERBATIM)
+add_custom_target(korvane-docs ALL DEPENDS ${man_outputs} ${changelog} ${readme})
 
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${KORVANE_PACKAGE_NAME})
-install(FILES data/copyright ${changelog} DESTINATION ${doc_dir})
+install(FILES data/copyright ${changelog} ${readme} DESTINATION ${doc_dir})
 
 # The metadata names the version and the home page, so it is written here.
 set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${KORVANE_APP_ID}.metainfo.xml)

@@ -37,4 +37,7 @@ endforeach()
 add_custom_target(korvane-icons ALL DEPENDS ${KORVANE_ICONS})
 
 install(TARGETS korvane RUNTIME DESTINATION ${KORVANE_INSTALL_BINDIR})
-install(FILES data/korvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(CODE "set(KORVANE_DESKTOP_IN \"${CMAKE_CURRENT_SOURCE_DIR}/data/korvane.desktop.in\")
+  set(KORVANE_DESKTOP_BINDIR \"${KORVANE_INSTALL_BINDIR}\")
+  set(KORVANE_DESKTOP_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")
+install(SCRIPT cmake/InstallDesktopEntry.cmake)

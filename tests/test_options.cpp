@@ -195,3 +195,24 @@ TEST(Options, PlaceWindowPutsALargerWindowOnTheWorkArea) {
 }
 
 }  // namespace
+
+// --help opens with how to play: every key of the game (lower case) before
+// the options, and the replay's keys after them; Return is named as the
+// replay's box names it.
+TEST(Options, HelpTellsHowToPlayFirstThenTheOptionsThenTheReplay) {
+    const std::string usage = Usage();
+    const size_t play = usage.find("How to play"), options = usage.find("Options:"),
+                 replay = usage.find("While a replay plays:");
+    ASSERT_NE(play, std::string::npos);
+    ASSERT_NE(options, std::string::npos);
+    ASSERT_NE(replay, std::string::npos);
+    EXPECT_LT(play, options);
+    EXPECT_LT(options, replay);
+    EXPECT_LT(options, usage.find("--scale N "));
+    for (const char* key : {"\n  s ", "\n  m ", "\n  a ", "\n  o ", "\n  v ", "\n  drag"}) {
+        const size_t at = usage.find(key);
+        EXPECT_TRUE(at > play && at < options) << "the key" << key << " is not told under How to play";
+    }
+    EXPECT_NE(usage.find("Return         play on"), std::string::npos);
+    EXPECT_EQ(usage.find("take"), std::string::npos) << "Return has one name";
+}

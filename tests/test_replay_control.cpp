@@ -339,8 +339,8 @@ TEST(ReplayControl, TakenOverTheRecordingHoldsTheReplayToThereThenTheLivePlay) {
         EXPECT_FALSE(r.Replaying());
         EXPECT_FALSE(r.Paused());
         EXPECT_EQ(r.Speed(), NormalSpeed);
-        EXPECT_EQ(game.out.str(), "korvane: the replay is taken over after tick " + std::to_string(at) +
-                                      "; the game is live\n");
+        EXPECT_EQ(game.out.str(), "korvane: play on after tick " + std::to_string(at) +
+                                      " of the replay; the game is live\n");
         // Live: the player's own game, recorded as the window records it.
         EXPECT_EQ(game.session.Replay(), nullptr);
         game.session.Tick();

@@ -284,7 +284,7 @@
         if (M._korvane_replaying()) {
             status.textContent = 'Watching ' + name + ': space pauses and resumes, . and , step a tick while paused, ' +
                 '] and [ play faster and slower, Left and Right go 5 s back and on, Home and End go to the start ' +
-                'and the end, a click or drag on the bar goes there, Return takes the game over';
+                'and the end, a click or drag on the bar goes there, Return plays on';
             keysUntil = performance.now() + 6000;
             present();
         }

@@ -108,8 +108,19 @@ bool ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& option
 
 const char* Usage() {
     return "usage: korvane [--scale N|auto] [--assist] [--record FILE] [--replay FILE]\n"
-           "Plays Trelmo Korvane in a window of 530 x 340 pixels.\n"
+           "Plays Trelmo Korvane in a window of 530 x 340 pixels: your 17 Footmen and two\n"
+           "Baraks against the enemy's soldiers, who march on your Baraks.\n"
            "\n"
+           "How to play (the keys count in lower case only):\n"
+           "  drag, click    over the map: selects your units\n"
+           "  s              stops the selected units (and a training, its gold back)\n"
+           "  m then click   the selected units walk to that square\n"
+           "  a then click   the selected units attack that unit\n"
+           "  o              every unit turns the other way round obstacles\n"
+           "  v              each selected idle Baraks trains a Footman for 200 gold\n"
+           "  close the window to quit; --assist helps a new player\n"
+           "\n"
+           "Options:\n"
            "  --scale N      shows every pixel of the game N times larger, N from 1 to 8\n"
            "                 (the window is then 530N x 340N)\n"
            "  --scale auto   the largest N whose window fits in three quarters of the screen\n"
@@ -132,9 +143,9 @@ const char* Usage() {
            "  Left  Right    5 seconds back, on\n"
            "  Home  End      the start (before the first tick), the end\n"
            "  the bar        a click or drag on the bar over the panel goes there\n"
-           "  Return         takes the game over from the moment shown: it goes on\n"
-           "                 live, the rest of the replay dropped (with --record,\n"
-           "                 FILE holds the replay up to there, then the live game)\n";
+           "  Return         play on: the game goes on live from the moment shown, the\n"
+           "                 rest of the replay dropped (with --record, FILE holds the\n"
+           "                 replay up to there, then the live game)\n";
 }
 
 const char* VersionText() { return "korvane " KORVANE_VERSION "\n"; }

@@ -398,7 +398,7 @@ int main(int argc, char** argv) {
     if (game.Replaying())
         std::cout << "korvane: the replay's keys: space pauses and resumes, . and , step a tick while paused, "
                      "] and [ play faster and slower, Left and Right go 5 s back and on, Home and End go to "
-                     "the start and the end, a click or drag on the bar goes there, Return takes the game over"
+                     "the start and the end, a click or drag on the bar goes there, Return plays on"
                   << std::endl;
     Presenter presenter(window.window, window.scale);
     Assistance assist;

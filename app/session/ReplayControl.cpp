@@ -252,7 +252,7 @@ void ReplayControl::TakeOver() {
     steps_.shrink_to_fit();
     GoLive();
     justOver_ = false;
-    out_ << "korvane: the replay is taken over after tick " << position_ << "; the game is live" << std::endl;
+    out_ << "korvane: play on after tick " << position_ << " of the replay; the game is live" << std::endl;
 }
 
 void ReplayControl::WorkAhead(int64_t ticks) {

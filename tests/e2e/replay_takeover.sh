@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A replay taken over in the real window with --record: paused, sought to
-# tick 400 and back, Return takes it over there, and the game goes on live
+# tick 400 and back, Return plays on there, and the game goes on live
 # under the player's keys. The new recording holds the replay up to tick 400
 # and then the live game: the runner plays it through every hash to the
 # window's state at its close, and its state at tick 400 is the original
@@ -28,7 +28,7 @@ xdotool key space Right Right Right Right Right Left End Home Right Right Right 
 sleep 0.5
 xdotool key Return
 IFS= read -r -t 10 line <&5 || fail "the game said nothing at the take-over"
-[ "$line" = "korvane: the replay is taken over after tick 400; the game is live" ] || fail "the game said: $line"
+[ "$line" = "korvane: play on after tick 400 of the replay; the game is live" ] || fail "the game said: $line"
 # Live: the keys are the game's again. `o` flips the sense of every
 # unit's turn, a state the replay never had.
 sleep 0.5

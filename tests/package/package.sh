@@ -58,6 +58,7 @@ sort -k2 >"$work/expected" <<EOF
 -rwxr-xr-x /usr/games/korvane-headless
 -rw-r--r-- /usr/share/applications/korvane.desktop
 -rw-r--r-- /usr/share/doc/$package/changelog.gz
+-rw-r--r-- /usr/share/doc/$package/README.md.gz
 -rw-r--r-- /usr/share/doc/$package/copyright
 -rw-r--r-- /usr/share/man/man6/korvane-headless.6.gz
 -rw-r--r-- /usr/share/man/man6/korvane.6.gz
@@ -101,6 +102,11 @@ tag() { sed -n "s|.*<$1[^>]*>\([^<]*\)</$1>.*|\1|p" "$metainfo"; }
 [ "$(tag id)" = "$id" ] || fail "the metadata's id $(tag id) is not its file name $id"
 launchable=$(tag launchable)
 [ -f "$pkg/usr/share/applications/$launchable" ] || fail "the metadata launches $launchable, not in the package"
+# Every start of the desktop entry names the game where the package put it:
+# /usr/games is in no PATH of root's, nor of every desktop's.
+execs=$(grep '^Exec=' "$pkg/usr/share/applications/$launchable")
+[ "$(grep -c . <<<"$execs")" -eq 3 ] || fail "the desktop entry has not three Exec lines: $execs"
+grep -v '^Exec=/usr/games/korvane\( \|$\)' <<<"$execs" && fail "an Exec of the desktop entry is not /usr/games/korvane"
 for binary in $(tag binary); do
     [ -x "$pkg/usr/games/$binary" ] || fail "the metadata provides $binary, not in /usr/games"
 done
