@@ -132,14 +132,18 @@
     // the device's pixel ratio: ?scale=N asks for N CSS pixels a pixel, else
     // the largest that fits the window.
     let cssPerPixel = 1;
+    const scaleAsked = readScale(params.get('scale'));
+    let scale = scaleAsked.scale;  // 0: the largest that fits
+    if (scaleAsked.error) status.textContent = scaleAsked.error + '; the page fits the window instead';
     function fit() {
         const ratio = window.devicePixelRatio || 1;
-        let scale = parseInt(params.get('scale'), 10);
-        if (!(scale >= 1 && scale <= 16)) {
-            const below = document.getElementById('bar').offsetHeight + document.getElementById('help').offsetHeight + 40;
-            scale = Math.max(1, Math.floor(Math.min((innerWidth - 16) / Width, (innerHeight - below) / Height)));
+        let n = scale;
+        if (n === 0) {
+            const below = document.getElementById('bar').offsetHeight + document.getElementById('help').offsetHeight +
+                status.offsetHeight + 40;
+            n = Math.max(1, Math.floor(Math.min((innerWidth - 16) / Width, (innerHeight - below) / Height)));
         }
-        const device = Math.max(1, Math.round(scale * ratio));
+        const device = Math.max(1, Math.round(n * ratio));
         cssPerPixel = device / ratio;
         canvas.style.width = (Width * cssPerPixel) + 'px';
         canvas.style.height = (Height * cssPerPixel) + 'px';
@@ -149,6 +153,7 @@
         fit();
         presentWhole();
     });
+    setUpControls();
 
     // ------------------------------------------------------------ the clock
 
@@ -235,7 +240,10 @@
     }
     addEventListener('mousedown', (e) => {
         if (!started) return;
-        if (e.target === canvas) e.preventDefault();  // no text selected, no scrolling by the middle button
+        if (e.target === canvas) {
+            e.preventDefault();  // no text selected, no scrolling by the middle button
+            canvas.focus({ preventScroll: true });  // the keys are the game's from now on
+        }
         M._korvane_down(...toPicture(e));
         afterInput();
     });
@@ -256,17 +264,21 @@
     // '.', ',', ']' and '[' are its own, and so are the keys below.
     const replayKeys = { ArrowLeft: 1, ArrowRight: 2, Home: 3, End: 4, Enter: 5 };
     addEventListener('keydown', (e) => {
-        if (!started || e.ctrlKey || e.metaKey || e.altKey) return;
+        if (!started || e.ctrlKey || e.metaKey || e.altKey || onControl(e.target)) return;
+        // The game's keys and the replay's never scroll the page as well.
+        if (e.key in replayKeys || e.key === ' ') e.preventDefault();
         if (e.key in replayKeys) {
             if (!M._korvane_replaying()) return;
-            e.preventDefault();
             M._korvane_replay_key(replayKeys[e.key]);
         } else if (e.key.length === 1 && e.key.charCodeAt(0) < 0x80) {
-            if (e.key === ' ' && M._korvane_replaying()) e.preventDefault();  // pauses, not scrolls
             M._korvane_key(e.key.charCodeAt(0));
         }
         afterInput();
     });
+    // A key typed on one of the page's buttons or fields is that control's.
+    function onControl(target) {
+        return target instanceof Element && target.closest('button, input, select, textarea, a, label') !== null;
+    }
 
     // ------------------------------------------------------------ replays
 
@@ -354,4 +366,51 @@
     };
 
     performance.mark('korvane-ready');
+
+    // ------------------------------------------------------------ the page's controls
+
+    // ?scale as the window's --scale takes it: a whole number from 1 to 8
+    // written plainly ("3", not "03", "3px" or "1e9"), or auto, the largest
+    // that fits. { scale, error }: scale 0 for auto and for a refusal.
+    function readScale(text) {
+        if (text === null || text === 'auto') return { scale: 0, error: '' };
+        if (/^[1-9][0-9]*$/.test(text) && Number(text) <= 8) return { scale: Number(text), error: '' };
+        return { scale: 0, error: 'scale takes 1 to 8, or auto, not ' + quoted(text) };
+    }
+    // As the window quotes what was typed: in double quotes, control
+    // characters escaped, cut short after 40.
+    function quoted(text) {
+        const hex = (c) => '\\x' + c.charCodeAt(0).toString(16).padStart(2, '0');
+        const shown = Array.from(text.slice(0, 40)).map((c) =>
+            /[\x00-\x1f\x7f]/.test(c) ? hex(c) : c === '"' || c === '\\' ? '\\' + c : c).join('');
+        return '"' + shown + (text.length > 40 ? '...' : '') + '"';
+    }
+
+    // The assisted mode and the scale, kept in the address so that a link
+    // shares them. The scale changes at once; the assisted mode belongs to
+    // a game from its start, so it opens a new one.
+    function setUpControls() {
+        const assistBox = document.getElementById('assist'), scaleBox = document.getElementById('scale');
+        assistBox.checked = assist;
+        scaleBox.value = scale === 0 ? 'auto' : String(scale);
+        assistBox.addEventListener('change', () => {
+            if (assistBox.checked) params.set('assist', ''); else params.delete('assist');
+            location.search = addressOf(params);
+        });
+        scaleBox.addEventListener('change', () => {
+            scale = readScale(scaleBox.value).scale;
+            if (scale === 0) params.delete('scale'); else params.set('scale', String(scale));
+            history.replaceState(null, '', location.pathname + addressOf(params) + location.hash);
+            if (scaleAsked.error && status.textContent.startsWith(scaleAsked.error)) status.textContent = '';
+            fit();
+            presentWhole();
+            canvas.focus({ preventScroll: true });
+        });
+        canvas.focus({ preventScroll: true });
+    }
+    // "?assist&scale=2", with no "=" after a flag.
+    function addressOf(p) {
+        const query = p.toString().replace(/=(?=&|$)/g, '');
+        return query ? '?' + query : '';
+    }
 })();

@@ -2,11 +2,12 @@
 // native runner: the same game to the pixel and to the hash.
 //   node --test web/tests/        (scripts/web-tests.sh builds what they need)
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { Height, Width, firstDifference, nativeFrame, openPage, readPng, root, runNative, sleep, start } from './harness.mjs';
+import { Height, Width, firstDifference, native, nativeFrame, openPage, readPng, root, runNative, sleep, start } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -331,6 +332,127 @@ test('with ?assist the pointer is a crosshair while a move waits, a hand for an 
     const later = await page.evaluate(() => ({ ticks: korvane.ticks(), script: korvane.recording(), picture: Array.from(korvane.picture()) }));
     const gone = redForBlue(later.picture, nativeFrame(later.script).rgb, () => false);
     assert.equal(gone.wrong, null, `at tick ${later.ticks}`);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+// A canvas larger than the window: at ?scale=3 in a 1366 x 768 window it
+// starts on screen, so the first column of the map shows, the runner's
+// picture tripled; the page scrolls to its right edge.
+test('at ?scale=3 in a 1366 x 768 window the map starts on screen and the page scrolls to the rest', async () => {
+    const { page, errors } = await openPage(env, '?scale=3', { width: 1366, height: 768 });
+    await page.waitForFunction(() => performance.getEntriesByName('korvane-first-picture').length > 0);
+    const box = await (await page.$('#game')).boundingBox();
+    assert.deepEqual([box.width, box.height], [3 * Width, 3 * Height]);
+    assert.ok(box.x >= 0, `the canvas starts at x = ${box.x}`);
+    const { first, last, shot } = await shotAndTicks(page, () => page.screenshot());
+    const seen = readPng(Buffer.from(shot));
+    // The first column of squares (20 pixels of the picture) as far down as
+    // the window shows it.
+    const rows = Math.floor((seen.height - box.y) / 3), differences = [];
+    for (let ticks = first; ticks <= last; ticks++) {
+        const frame = nativeFrame(`tick ${ticks}`).rgb;
+        let difference = null;
+        for (let y = 0; y < 3 * rows && !difference; y++)
+            for (let x = 0; x < 60 && !difference; x++) {
+                const i = 3 * ((box.y + y) * seen.width + box.x + x), j = 3 * (Math.floor(y / 3) * Width + Math.floor(x / 3));
+                if (seen.rgb.compare(frame, j, j + 3, i, i + 3) !== 0) difference = `(${x}, ${y})`;
+            }
+        differences.push(`tick ${ticks}: ${difference}`);
+    }
+    assert.ok(differences.some((d) => d.endsWith(': null')), differences.join('; '));
+    const right = await page.evaluate(() => {
+        scrollTo(document.documentElement.scrollWidth, 0);
+        const r = document.getElementById('game').getBoundingClientRect();
+        return { right: r.right, width: innerWidth };
+    });
+    assert.ok(right.right <= right.width, `scrolled to the end, the canvas ends at ${right.right} of ${right.width}`);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+// The game's keys and the replay's, in a live game on a page larger than the
+// window, with the canvas clicked (it takes the focus from the scale's
+// field): the page stays where it was, and the game goes on.
+test('the game\'s and the replay\'s keys never scroll the page while the canvas has the focus', async () => {
+    const { page, errors } = await openPage(env, '?scale=3', { width: 1366, height: 768 });
+    await page.waitForFunction(() => korvane.ticks() >= 3);
+    await page.focus('#scale');  // which scrolls the field into view
+    await page.evaluate(() => scrollTo(0, 0));
+    const box = await (await page.$('#game')).boundingBox();
+    await page.mouse.click(box.x + 3 * 170, box.y + 3 * 130);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'game');
+    await page.evaluate(() => scrollTo(40, 100));
+    const at = await page.evaluate(() => [scrollX, scrollY]);
+    assert.deepEqual(at, [40, 100], 'the page is larger than the window both ways');
+    for (const key of ['Space', 'End', 'Home', 'ArrowRight', 'ArrowLeft', 'Enter', 'Period', 'BracketRight']) {
+        await page.keyboard.press(key);
+        await sleep(80);
+        assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), at, `after ${key}`);
+    }
+    assert.equal(await page.evaluate(() => korvane.replaying()), false);
+    const ticks = await page.evaluate(() => korvane.ticks());
+    await page.waitForFunction((n) => korvane.ticks() > n, {}, ticks);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+// ?scale as the window's --scale takes it: what the window refuses the page
+// refuses with the window's words, in its status line, and fits the window
+// instead; 1 to 8 and auto are taken.
+test('?scale takes what the window\'s --scale takes and refuses the rest with its message', async () => {
+    const window = join(dirname(native), 'korvane');
+    const fitted = async (page) => (await (await page.$('#game')).boundingBox()).width;
+    const { page: plain } = await openPage(env, '', { width: 1366, height: 768 });
+    const fits = await fitted(plain);
+    await plain.close();
+    for (const value of ['0', 'abc', '50', '1e9', '3px', '03', '']) {
+        let said = '';
+        try {
+            execFileSync(window, ['--scale', value], { env: {}, stdio: ['ignore', 'ignore', 'pipe'] });
+        } catch (e) {
+            assert.equal(e.status, 2, `korvane --scale ${value}`);
+            said = e.stderr.toString().trim();
+        }
+        assert.match(said, /^korvane: --scale /, `the window refuses ${value}`);
+        const { page, errors } = await openPage(env, '?scale=' + encodeURIComponent(value), { width: 1366, height: 768 });
+        assert.equal(await page.$eval('#status', (e) => e.textContent),
+            said.replace(/^korvane: --/, '') + '; the page fits the window instead', `?scale=${value}`);
+        assert.equal(await fitted(page), fits, `?scale=${value}`);
+        assert.equal(await page.$eval('#scale', (e) => e.value), 'auto');
+        assert.deepEqual(errors, []);
+        await page.close();
+    }
+    for (const [value, width] of [['1', Width], ['8', 8 * Width], ['auto', fits]]) {
+        const { page, errors } = await openPage(env, '?scale=' + value, { width: 1366, height: 768 });
+        assert.equal(await fitted(page), width, `?scale=${value}`);
+        assert.equal(await page.$eval('#status', (e) => e.textContent), '');
+        assert.deepEqual(errors, []);
+        await page.close();
+    }
+});
+
+// The page's controls: the scale changes the canvas at once and the address
+// with it; the assisted mode opens its game at the address that shares it.
+// While watching, the status line lies under the picture, no wider than it.
+test('the scale and the assisted mode are chosen on the page and kept in the address', async () => {
+    const { page, errors } = await openPage(env, '?replay=/tests/recordings/orders.txt&scale=1');
+    await page.waitForFunction(() => korvane.replaying());
+    const [canvas, status] = await page.evaluate(() => ['game', 'status'].map((id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return { left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+    }));
+    assert.ok(status.top >= canvas.bottom && status.left >= canvas.left && status.right <= canvas.right,
+        `the status line ${JSON.stringify(status)} under the picture ${JSON.stringify(canvas)}`);
+    await page.select('#scale', '2');
+    assert.equal((await (await page.$('#game')).boundingBox()).width, 2 * Width);
+    assert.equal(new URL(page.url()).search, '?replay=%2Ftests%2Frecordings%2Forders.txt&scale=2');
+    assert.equal(await page.evaluate(() => korvane.replaying()), true, 'the same replay goes on');
+    await Promise.all([page.waitForNavigation(), page.click('#assist')]);
+    assert.equal(new URL(page.url()).search, '?replay=%2Ftests%2Frecordings%2Forders.txt&scale=2&assist');
+    await page.waitForFunction(() => window.korvane !== undefined);
+    assert.equal(await page.$eval('#assist', (e) => e.checked), true);
+    assert.equal(await page.$eval('#scale', (e) => e.value), '2');
     assert.deepEqual(errors, []);
     await page.close();
 });
