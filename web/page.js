@@ -406,6 +406,10 @@
             presentWhole();
             canvas.focus({ preventScroll: true });
         });
+        // A button clicked hands the keys back to the game.
+        document.getElementById('bar').addEventListener('click', (e) => {
+            if (e.target instanceof Element && e.target.closest('button')) canvas.focus({ preventScroll: true });
+        });
         canvas.focus({ preventScroll: true });
     }
     // "?assist&scale=2", with no "=" after a flag.

@@ -39,6 +39,16 @@ done <<EOF
 EOF
 [ "$(grep -c '^Exec=' "$entry")" -eq "$starts" ] || fail "the entry has starts not tried: $(grep '^Exec=' "$entry")"
 
+# A prefix with a space in it is quoted in the entry as a desktop quotes an
+# argument, and the game still starts.
+spaced="$WORK/a games dir"
+cmake --install "$build" --prefix "$spaced" >"$WORK/install.log" 2>&1 || fail "cmake --install: $(cat "$WORK/install.log")"
+line=$(grep -m1 '^Exec=' "$spaced/share/applications/korvane.desktop")
+[ "$line" = "Exec=\"$spaced/bin/korvane\"" ] || fail "the spaced prefix's entry: $line"
+desktop-file-validate "$spaced/share/applications/korvane.desktop" || fail "the spaced prefix's entry does not validate"
+KORVANE=env start_game -i PATH="$rootpath" DISPLAY="$DISPLAY" HOME="$WORK" sh -c "exec ${line#Exec=}"
+end_game TERM
+
 icon=$(sed -n 's/^Icon=//p' "$entry")
 
 sizes=0

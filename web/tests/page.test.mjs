@@ -391,6 +391,11 @@ test('the game\'s and the replay\'s keys never scroll the page while the canvas 
         assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), at, `after ${key}`);
     }
     assert.equal(await page.evaluate(() => korvane.replaying()), false);
+    // A button clicked gives the keys back to the game (the download it
+    // starts is refused, so nothing is left behind).
+    await (await page.createCDPSession()).send('Browser.setDownloadBehavior', { behavior: 'deny' });
+    await page.click('#download');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'game');
     const ticks = await page.evaluate(() => korvane.ticks());
     await page.waitForFunction((n) => korvane.ticks() > n, {}, ticks);
     assert.deepEqual(errors, []);
