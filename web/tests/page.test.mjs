@@ -203,9 +203,9 @@ test('the game pauses while its page is hidden and goes on when it shows', async
 });
 
 // The replay's box is drawn over the picture by the page, past the painter:
-// once the game is taken over, the box goes from the canvas although the
+// once the game plays on, the box goes from the canvas although the
 // painter painted nothing there.
-test('a replay taken over leaves no trace of its box on the canvas', async () => {
+test('a replay played on leaves no trace of its box on the canvas', async () => {
     const { page, errors } = await openPage(env, '?replay=/tests/recordings/no-input.txt');
     await page.waitForFunction(() => korvane.replaying() && korvane.ticks() >= 2);
     await page.keyboard.press('Enter');
