@@ -62,6 +62,7 @@ struct GameEnd {
     // is the tick of that look, by which it was over.
     int64_t From = 0;
     bool Late = false;
+    bool operator==(const GameEnd&) const = default;
 };
 
 // Keeps the count of the fallen from tick to tick and notes the tick at which
@@ -105,6 +106,7 @@ struct OrderMark {
     int32_t Slot = NoTarget;              // an attack: the unit ordered, followed as it moves
     uint8_t Kind = 0;                     // and its kind, so that a slot freed and taken anew is not it
     int32_t TicksLeft = 0;
+    bool Own = false;                     // an attack on one of the player's own units
 };
 
 // What a press at (x, y) orders, read from the World just before the press
@@ -132,32 +134,96 @@ private:
     bool fresh_ = false;  // pressed since the last tick: no picture shows the order yet
 };
 
+// ---- what happened ----
+
+// A short line in the assisted box about something the player may have
+// missed, noted at the look of tick `Tick`.
+struct Note {
+    std::string Text;
+    int64_t Tick = -1;
+    bool Warning = false;  // gold or a building lost: in the warning colour
+};
+
+// Compares the World from one look to the next, a tick apart, and notes
+//   - trainings an order cancelled ("2 trainings cancelled, 400 gold back"),
+//   - a Footman delivered by a Baraks,
+//   - a Baraks hit, once an attack: a blow after QuietTicks without one.
+// Gold changes only by the player's orders: it falls by the price when `v`
+// starts a training and rises by it for each training an order stops, so
+// the gold back over one tick and the trainings started in it tell how many
+// were cancelled (a training started and cancelled again between the same
+// two ticks gives nothing back and is not told). Looks further apart (a seek,
+// a replay played fast) note nothing and start the comparison over there.
+class NoteWatch {
+public:
+    static constexpr int64_t ShownTicks = 60;   // 3 s
+    static constexpr int64_t QuietTicks = 100;  // 5 s without a blow ends an attack
+    static constexpr int32_t Kept = 2;          // the box has room for two
+
+    void Observe(const World& w, int64_t tick);
+    // The notes to show at the last look, newest first (of one tick, the
+    // costliest first); null where there is none.
+    const Note* Shown(int32_t i = 0) const {
+        const Note& n = notes_[i];
+        return n.Tick >= 0 && n.Tick <= tick_ && tick_ < n.Tick + ShownTicks ? &n : nullptr;
+    }
+
+private:
+    bool started_ = false;
+    int64_t tick_ = 0;
+    int32_t gold_ = 0;
+    bool living_[SlotCount] = {};
+    bool training_[SlotCount] = {};
+    int32_t life_[SlotCount] = {};
+    int64_t lastHit_[SlotCount] = {};
+    Note notes_[Kept];
+};
+
 // What a host of the assisted mode keeps between its pictures: the watch on
-// the end, the last order's mark, and whether the end is still to be told.
+// the end, the notes, the last order's mark, and whether the end is still to
+// be told.
+//
+// A replay is one game whatever seeks come: its end is watched tick by tick
+// as the replay first passes each tick (Passed), so that it is found at the
+// tick it came with the count of every fall, and it is shown and told once
+// the position on the screen has reached it. A live game is watched by the
+// looks at the ticks on the screen.
 struct AssistWatch {
     EndWatch End;
+    NoteWatch Notes;
     OrderMarks Marks;
     bool EndToTell = false;
 
-    // A look at the game after its ticks (tick: the last of them) or a seek.
-    void Look(const World& w, int64_t tick) {
-        if (End.Observe(w, tick)) EndToTell = true;
+    // A replay's tick, the first time the replay passes it.
+    void Passed(const World& w, int64_t tick) { End.Observe(w, tick); }
+    // A look at the game on the screen after its ticks (tick: the last of
+    // them) or a seek; `replaying`: the game is a replay's, whose ticks
+    // Passed has seen.
+    void Look(const World& w, int64_t tick, bool replaying) {
+        if (!replaying) End.Observe(w, tick);
+        Notes.Observe(w, tick);
+        shownAt_ = tick;
+        if (const GameEnd* e = Ended(); e && !(*e == told_)) EndToTell = true;
     }
     // After every timer event.
-    void Ticked(const World& w, int64_t tick) {
+    void Ticked(const World& w, int64_t tick, bool replaying) {
         Marks.Tick();
-        Look(w, tick);
+        Look(w, tick, replaying);
     }
-    const GameEnd* Ended() const { return End.Over() ? &End.End() : nullptr; }
-    // Whether there is anything to draw over the picture now.
-    bool Overlays() const { return Marks.Shown() || End.Over(); }
+    // The end, once the tick on the screen has reached it.
+    const GameEnd* Ended() const { return End.Over() && End.End().Ticks <= shownAt_ ? &End.End() : nullptr; }
     // The picture showing the end is on the screen: its line, once (after
     // "korvane: "); else false.
     bool TakeEndLine(std::string& line) {
-        if (!std::exchange(EndToTell, false) || !End.Over()) return false;
-        line = EndLine(End.End());
+        if (!std::exchange(EndToTell, false) || !Ended()) return false;
+        told_ = *Ended();
+        line = EndLine(told_);
         return true;
     }
+
+private:
+    int64_t shownAt_ = 0;
+    GameEnd told_;  // the end last told: never told twice
 };
 
 // ---- the armed order ----
@@ -172,24 +238,66 @@ Pointer PointerOf(const World& w, bool overMap);
 
 constexpr Rgb MoveMarkColour{255, 255, 255};
 constexpr Rgb AttackMarkColour{255, 255, 0};
+// An attack on an own unit: a mistake more often than not.
+constexpr Rgb OwnAttackMarkColour{255, 0, 255};
 constexpr Rgb EndBoxColour{0, 0, 0};
 constexpr Rgb EndTextColour{255, 255, 255};
+constexpr Rgb LifeBarLeft{0, 224, 0};
+constexpr Rgb LifeBarLost{192, 0, 0};
+constexpr Rgb LifeBarEdge{0, 0, 0};
+constexpr Rgb AssistBoxColour{0, 0, 0};
+constexpr Rgb AssistTextColour{255, 255, 255};
+constexpr Rgb NoteWarningColour{255, 160, 0};
 
-// The box of the end, over the middle of the map; where the fallen are
-// counted from a later tick on (`GameEnd::From`), that goes on a fourth line,
-// and the box reaches down to BottomCounted.
+// The bar over a unit that has lost life: across the top rows of its
+// footprint, the life left from the left, the life lost after it.
+struct LifeBar {
+    static constexpr int32_t Inset = 2, High = 4;  // the edge included
+};
+// Where the bar over slot s goes.
+Rect LifeBarOf(const World& w, int32_t s);
+// Whether slot s has a bar: living, some life lost, and every square under
+// its bar open, so that a bar never tells of a unit the fog hides.
+bool HasLifeBar(const World& w, int32_t s);
+
+// The assisted box, at the foot of the panel (where a replay's box shows
+// its keys for a moment): the number of units selected and the last notes.
+struct AssistBox {
+    static constexpr int32_t Left = PanelLeft, Top = 288, Right = ClientWidth, Bottom = ClientHeight;
+    static constexpr int32_t Points = 10;
+};
+int32_t SelectedCount(const World& w);
+
+// The box of the end, over the middle of the map, a line every LineHigh
+// pixels: who won, when, the fallen, and where they are counted from a later
+// tick on (`GameEnd::From`) that too. What goes on after the end (the keys)
+// is one more line of the same list.
 struct EndBox {
     static constexpr int32_t Left = 10, Top = 136, Right = 330, Bottom = 202, BottomCounted = 220;
+    static constexpr int32_t LineHigh = 18;
 };
 inline int32_t EndBoxBottom(const GameEnd& end) { return end.From > 0 ? EndBox::BottomCounted : EndBox::Bottom; }
 
-// Paints onto `surface` (a copy of the picture, never Image1 itself) the mark
-// of the last order, if any, and the end, once there is one. An attack mark
-// shows only where the fog leaves its unit to be seen; a move mark marks the
-// cell clicked, under the fog too.
-void PaintAssistOverlay(Canvas& surface, const World& w, const OrderMark* mark, const GameEnd* end);
+// What the assisted mode draws over a picture, all read from the World and
+// the watch: the mark of the last order, the end once there is one, the last
+// note; the life bars and the number selected come from the World itself.
+struct AssistShown {
+    const OrderMark* Mark = nullptr;
+    const GameEnd* End = nullptr;
+    const Note* Notes[NoteWatch::Kept] = {};  // newest first
+};
+inline AssistShown ShownOf(const AssistWatch& watch) {
+    return {watch.Marks.Shown(), watch.Ended(), {watch.Notes.Shown(0), watch.Notes.Shown(1)}};
+}
+
+// Paints onto `surface` (a copy of the picture, never Image1 itself) the life
+// bars, the mark of the last order, the assisted box and the end. An attack
+// mark shows only where the fog leaves its unit to be seen; a move mark marks
+// the cell clicked, under the fog too.
+void PaintAssistOverlay(Canvas& surface, const World& w, const AssistShown& shown);
 // The parts of the picture that PaintAssistOverlay may paint over with the
-// same arguments, at most two (the mark's, the end box), into `parts`; how
-// many. A host that sends only the parts of the picture that changed sends
-// these too, and once more after they have gone.
-int32_t AssistOverlayParts(const World& w, const OrderMark* mark, const GameEnd* end, Rect parts[2]);
+// same arguments, at most AssistParts (the mark's, the bars', the box, the
+// end box), into `parts`; how many. A host that sends only the parts of the
+// picture that changed sends these too, and once more after they have gone.
+constexpr int32_t AssistParts = 4;
+int32_t AssistOverlayParts(const World& w, const AssistShown& shown, Rect parts[AssistParts]);

@@ -16,7 +16,7 @@ find_package(GTest REQUIRED)
 file(GLOB KORVANE_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
 add_executable(korvane_tests ${KORVANE_TEST_SOURCES})
 target_include_directories(korvane_tests PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(korvane_tests PRIVATE session record runner cli assist GTest::gtest GTest::gtest_main)
+target_link_libraries(korvane_tests PRIVATE host session record runner cli assist GTest::gtest GTest::gtest_main)
 # The tests start the runner as a program of its own. In a cross build they
 # start it through the emulator, by a small script standing in its place.
 set(KORVANE_HEADLESS_FOR_TESTS "$<TARGET_FILE:korvane-headless>")

@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/host/AssistedGame.h"
+#include "app/host/ShownPicture.h"
 #include "app/session/GameSession.h"
+#include "app/session/HostInput.h"
 #include "app/session/ReplayControl.h"
 #include "app/session/WindowlessClientArea.h"
 
@@ -365,6 +368,59 @@ TEST(GameEnd, TheRecordedGameTheEnemyWins) {
     }
 }
 
+// The same replay in a host's assisted game, paused, sent to its end and
+// stepped back and on: one end, at the tick it came and with every fall,
+// told once and shown at every position from it on, and not before it.
+TEST(GameEnd, OneEndWhateverSeeksAndStepsCome) {
+    std::vector<ReplayStep> steps;
+    {
+        std::ifstream file(std::string(KORVANE_SOURCE_DIR) + "/tests/recordings/enemy-wins.txt");
+        ASSERT_EQ(LoadReplay(file, steps), "");
+    }
+    WindowlessClientArea client;
+    std::ostringstream out, err;
+    GameSession game(client, TestAssets());
+    game.Create();
+    game.Start(steps, nullptr, out, err);
+    ShownPicture picture(game);
+    HostInput input(game);
+    AssistedGame assisted;
+    assisted.Start(game, picture, input);
+    std::vector<std::string> told;
+    std::vector<int64_t> boxedAt;
+    auto shown = [&] {
+        if (input.Changed) assisted.Sought(game), input.Changed = false;
+        const Canvas& c = picture.Compose(false);
+        if (c.Pixel(EndBox::Left, EndBox::Top) == EndTextColour) boxedAt.push_back(game.Ticks());
+        game.Shown();
+        if (std::string line; assisted.TakeEndLine(line)) told.push_back(line);
+    };
+    input.Character(' ');
+    shown();
+    input.Key(HostInput::ReplayKey::End);
+    shown();
+    for (char c : {',', ',', '.', '.'}) input.Character(c), shown();
+    input.Key(HostInput::ReplayKey::Start);
+    shown();
+    input.Key(HostInput::ReplayKey::End);
+    shown();
+    const std::string theEnd = "the enemy has won after 0:48 (978 ticks): 19 of yours fell, 0 of theirs";
+    EXPECT_EQ(told, std::vector<std::string>{theEnd});
+    EXPECT_EQ(boxedAt, (std::vector<int64_t>{987, 986, 985, 986, 987, 987})) << "none at tick 0";
+    // Taken over before the end, the game played on is another: its end is
+    // watched anew from there.
+    input.Key(HostInput::ReplayKey::Start);
+    shown();
+    for (int i = 0; i < 900; i++) input.Character('.'), shown();
+    input.Key(HostInput::ReplayKey::TakeOver);
+    shown();
+    ASSERT_FALSE(game.Replaying());
+    while (game.Ticks() < 1000) game.Tick(), assisted.Ticked(game), shown();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[1], told[0]);
+    EXPECT_TRUE(told[1].ends_with(" of theirs from tick 900 on")) << told[1];
+}
+
 TEST(GameEnd, TheLines) {
     EXPECT_EQ(EndLine({Winner::Enemy, 1740, 19, 10}),
               "the enemy has won after 1:27 (1740 ticks): 19 of yours fell, 10 of theirs");
@@ -399,11 +455,12 @@ TEST(OrderMarks, WhatAPressOrders) {
         int32_t command;
         int32_t cellX, cellY;
         uint8_t kind;
+        bool own = false;
     } cases[] = {
         {"a move: the cell", "m", 265, 77, CommandMove, 260, 60, 0},
         {"a move into the fog", "m", 330, 330, CommandMove, 320, 320, 0},
         {"an attack on the enemy", "a", 205, 215, CommandAttack, 0, 0, EnemySoldier},
-        {"an attack on the own Baraks", "a", 75, 75, CommandAttack, 0, 0, Baraks},
+        {"an attack on the own Baraks", "a", 75, 75, CommandAttack, 0, 0, Baraks, true},
         {"an attack on bare ground", "a", 300, 20, CommandNone, 0, 0, 0},
         {"nothing armed", "", 200, 200, CommandNone, 0, 0, 0},
         {"a stop leaves the order armed", "ms", 265, 77, CommandMove, 260, 60, 0},
@@ -420,6 +477,7 @@ TEST(OrderMarks, WhatAPressOrders) {
         if (c.command == CommandAttack) {
             EXPECT_EQ(m.Slot, UnitAt(s->w, c.x, c.y)) << c.name;
             EXPECT_EQ(m.Kind, c.kind) << c.name;
+            EXPECT_EQ(m.Own, c.own) << c.name;
         }
         // The press itself then does what the mark says.
         s->form.Image1MouseDown(c.x, c.y);
@@ -478,6 +536,17 @@ TEST(Pointer, SaysWhichOrderIsArmed) {
 
 // ---- over the picture ----
 
+namespace {
+
+bool SameMap(const Canvas& a, const Canvas& b) {
+    for (int32_t y = 0; y < MapPixels; y++)
+        for (int32_t x = 0; x < MapPixels; x++)
+            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    return true;
+}
+
+}  // namespace
+
 TEST(AssistOverlay, MarksAndTheEnd) {
     auto s = Ready();
     for (bool& f : s->w.Fogged) f = false;
@@ -485,32 +554,39 @@ TEST(AssistOverlay, MarksAndTheEnd) {
     const Canvas picture = s->form.Image1;
     Canvas c = picture;
     OrderMark move{CommandMove, 260, 60, NoTarget, 0, OrderMark::Ticks};
-    PaintAssistOverlay(c, s->w, &move, nullptr);
+    PaintAssistOverlay(c, s->w, {&move});
     EXPECT_EQ(c.Pixel(261, 61), MoveMarkColour) << "the ring, just inside the cell at first";
     EXPECT_EQ(c.Pixel(270, 70), MoveMarkColour) << "the middle";
     EXPECT_EQ(c.Pixel(260, 60), picture.Pixel(260, 60));
 
     c = picture;
     OrderMark attack{CommandAttack, 0, 0, 2, EnemySoldier, 5};
-    PaintAssistOverlay(c, s->w, &attack, nullptr);
+    PaintAssistOverlay(c, s->w, {&attack});
     EXPECT_EQ(c.Pixel(s->w.DrawX[2] - 1, s->w.DrawY[2] + 5), AttackMarkColour);
     EXPECT_EQ(c.Pixel(s->w.DrawX[2] + 21, s->w.DrawY[2] + 21), AttackMarkColour);
     // Under the fog the mark would tell where the enemy is: it is left out.
     s->w.Fogged[(s->w.PosY[2] / 20) * 17 + s->w.PosX[2] / 20] = true;
     c = picture;
-    PaintAssistOverlay(c, s->w, &attack, nullptr);
-    EXPECT_TRUE(std::equal(c.Pixels(), c.Pixels() + Canvas::Width * Canvas::Height, picture.Pixels()));
+    PaintAssistOverlay(c, s->w, {&attack});
+    EXPECT_TRUE(SameMap(c, picture));
     // The same slot, a unit of another kind by now: not the one ordered.
     attack.Kind = Footman;
     s->w.Fogged[(s->w.PosY[2] / 20) * 17 + s->w.PosX[2] / 20] = false;
-    PaintAssistOverlay(c, s->w, &attack, nullptr);
-    EXPECT_TRUE(std::equal(c.Pixels(), c.Pixels() + Canvas::Width * Canvas::Height, picture.Pixels()));
+    PaintAssistOverlay(c, s->w, {&attack});
+    EXPECT_TRUE(SameMap(c, picture));
+    // An attack on an own unit, a Baraks here, in the warning colour.
+    c = picture;
+    OrderMark own{CommandAttack, 0, 0, 3, Baraks, 5, true};
+    PaintAssistOverlay(c, s->w, {&own});
+    EXPECT_EQ(c.Pixel(s->w.DrawX[3] - 1, s->w.DrawY[3] + 5), OwnAttackMarkColour);
+    EXPECT_EQ(c.Pixel(s->w.DrawX[3] + 41, s->w.DrawY[3] + 41), OwnAttackMarkColour);
 
+    for (bool& selected : s->w.Selected) selected = false;  // the box of the selected apart
     c = picture;
     TextLog log;
     c.SetTextSink(&log);
     const GameEnd end{Winner::Enemy, 1740, 19, 10};
-    PaintAssistOverlay(c, s->w, nullptr, &end);
+    PaintAssistOverlay(c, s->w, {nullptr, &end});
     EXPECT_EQ(c.Pixel(EndBox::Left, EndBox::Top), EndTextColour);
     EXPECT_EQ(c.Pixel(EndBox::Left + 2, EndBox::Bottom - 2), EndBoxColour);
     ASSERT_EQ(log.Texts.size(), 3u);
@@ -524,7 +600,7 @@ TEST(AssistOverlay, MarksAndTheEnd) {
     log.Texts.clear();
     c.SetTextSink(&log);
     const GameEnd counted{Winner::Enemy, 1829, 19, 34, 1700};
-    PaintAssistOverlay(c, s->w, nullptr, &counted);
+    PaintAssistOverlay(c, s->w, {nullptr, &counted});
     ASSERT_EQ(log.Texts.size(), 4u);
     EXPECT_EQ(log.Texts[2].Text, "19 of yours fell, 34 of theirs");
     EXPECT_EQ(log.Texts[3].Text, "from tick 1700 on.");
@@ -541,14 +617,17 @@ TEST(AssistOverlay, ItsPartsHoldAllItPaints) {
     const World& w = s->w;
     int32_t barracks = 0;
     while (w.Kind[barracks] != Baraks) barracks++;
+    s->w.Life[0] = 7, s->w.Life[barracks] = 120;  // bars over a Footman and the Baraks
     const Canvas picture = s->form.Image1;
     const GameEnd end{Winner::Player, 900, 3, 10};
     // Seen from a seek back, with the widest counts a game has.
     const GameEnd counted{Winner::Enemy, 1829, 19, 34, 1700};
+    const Note note{"12 trainings cancelled, 2400 gold back", 5, true};
     struct Case {
         const char* name;
         OrderMark mark;
         const GameEnd* end;
+        const Note* note = nullptr;
     } cases[] = {
         {"a fresh move mark", {CommandMove, 260, 60, NoTarget, 0, OrderMark::Ticks}, nullptr},
         {"a fading move mark", {CommandMove, 0, 320, NoTarget, 0, 1}, nullptr},
@@ -557,14 +636,14 @@ TEST(AssistOverlay, ItsPartsHoldAllItPaints) {
         {"the end", {}, &end},
         {"the end counted from a later tick", {}, &counted},
         {"a mark and the end", {CommandAttack, 0, 0, 2, EnemySoldier, 5}, &end},
+        {"a note", {}, nullptr, &note},
     };
     for (const Case& k : cases) {
         const OrderMark* mark = k.mark.Command != CommandNone ? &k.mark : nullptr;
         Canvas c = picture;
-        PaintAssistOverlay(c, w, mark, k.end);
-        Rect parts[2];
-        const int32_t n = AssistOverlayParts(w, mark, k.end, parts);
-        EXPECT_EQ(n, int32_t(mark != nullptr) + int32_t(k.end != nullptr)) << k.name;
+        PaintAssistOverlay(c, w, {mark, k.end, {k.note, k.note}});
+        Rect parts[AssistParts];
+        const int32_t n = AssistOverlayParts(w, {mark, k.end, {k.note, k.note}}, parts);
         int painted = 0;
         for (int32_t y = 0; y < Canvas::Height; y++)
             for (int32_t x = 0; x < Canvas::Width; x++) {
@@ -577,5 +656,215 @@ TEST(AssistOverlay, ItsPartsHoldAllItPaints) {
             }
         EXPECT_GT(painted, 0) << k.name;
     }
-    EXPECT_EQ(AssistOverlayParts(w, nullptr, nullptr, nullptr), 0) << "nothing over the picture, nothing to send";
+    World none = w;
+    for (bool& selected : none.Selected) selected = false;
+    for (int32_t u = 0; u < SlotCount; u++) none.Life[u] = none.MaxLife[u];
+    EXPECT_EQ(AssistOverlayParts(none, {}, nullptr), 0) << "nothing over the picture, nothing to send";
+}
+
+// A bar over every unit that has lost life, of the life left and lost, and
+// none where the fog would hide the unit.
+TEST(AssistOverlay, LifeBarsOverHitUnitsOutsideTheFog) {
+    // A Footman and an enemy soldier side by side: the fight hits the Footman.
+    auto s = Session::Empty();
+    const int32_t footman = s->Spawn(100, 100, Footman);
+    s->Spawn(120, 100, EnemySoldier);
+    for (int i = 0; i < 200 && s->w.Life[footman] == s->w.MaxLife[footman]; i++) s->Tick();
+    ASSERT_LT(s->w.Life[footman], s->w.MaxLife[footman]);
+    ASSERT_TRUE(Living(s->w, footman));
+    const int32_t barracks = s->Spawn(200, 200, Baraks);  // after the fight: the enemy would have gone for it
+    struct Case {
+        const char* name;
+        void (*change)(World&);
+        int32_t slot;
+        bool bar;
+    } cases[] = {
+        {"a hit Footman", [](World&) {}, footman, true},
+        {"under the fog", [](World& w) { w.Fogged[5 * MapCells + 5] = true; }, footman, false},
+        {"half under the fog, gliding", [](World& w) { w.DrawX[0] = 110, w.Fogged[5 * MapCells + 6] = true; }, footman, false},
+        {"a hit Baraks, across both its cells", [](World& w) { w.Life[2] = 50; }, barracks, true},
+        {"a Baraks at full life", [](World&) {}, barracks, false},
+        {"a dying Footman", [](World& w) { w.State[0] = Dying; }, footman, false},
+    };
+    for (const Case& k : cases) {
+        World w = s->w;
+        for (int32_t f = 0; f < MapCells * MapCells; f++) w.Fogged[f] = false;
+        w.Fogged[MapCells * MapCells] = false;
+        k.change(w);
+        const Canvas& picture = s->form.Image1;
+        Canvas c = picture;
+        PaintAssistOverlay(c, w, {});
+        const int32_t x = w.DrawX[k.slot], y = w.DrawY[k.slot], wide = w.CellsWide[k.slot] * CellPixels;
+        int32_t left = 0, lost = 0;
+        for (int32_t by = y; by < y + 6; by++)
+            for (int32_t bx = x; bx < x + wide; bx++) {
+                left += c.Pixel(bx, by) == LifeBarLeft;
+                lost += c.Pixel(bx, by) == LifeBarLost;
+            }
+        EXPECT_EQ(left > 0 && lost > 0, k.bar) << k.name << ": " << left << " of the life left, " << lost << " lost";
+        if (!k.bar) continue;
+        // The life left from the left, in proportion to the bar's inside.
+        const Rect r = LifeBarOf(w, k.slot);
+        const int32_t inside = r.Right - r.Left - 2;
+        EXPECT_EQ(left, (r.Bottom - r.Top - 2) * (inside * w.Life[k.slot] / w.MaxLife[k.slot])) << k.name;
+        EXPECT_EQ(c.Pixel(r.Left + 1, r.Top + 1), LifeBarLeft) << k.name;
+        EXPECT_EQ(c.Pixel(r.Right - 2, r.Top + 1), LifeBarLost) << k.name;
+        EXPECT_GE(r.Right - r.Left, wide - 2 * LifeBar::Inset) << k.name;
+    }
+}
+
+// The number of units selected and the notes, in the assisted box at the
+// foot of the panel: a note too wide for it goes on on the next line, and
+// nothing is drawn past its right side or below its last line.
+TEST(AssistOverlay, TheBoxCountsTheSelectedAndTellsTheNotes) {
+    auto s = Session::Opening();
+    s->Tick();
+    const Note cancelled{"2 trainings cancelled, 400 gold back", 1, true};
+    const Note delivered{"1 Footman delivered", 1, false};
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        Rect drag;
+        AssistShown shown;
+        Lines lines;  // none: no box
+    } cases[] = {
+        {"nothing selected", {300, 300, 310, 310}, {}, {}},
+        {"one Footman", {2, 2, 8, 8}, {}, {"1 unit selected"}},
+        {"the top row and both Baraks", {0, 0, 339, 75}, {}, {"19 units selected"}},
+        {"a note, nothing selected", {300, 300, 310, 310}, {nullptr, nullptr, {&delivered}}, {"1 Footman delivered"}},
+        {"a note too wide for a line",
+         {0, 0, 339, 75},
+         {nullptr, nullptr, {&cancelled}},
+         {"19 units selected", "2 trainings cancelled,", "400 gold back"}},
+        {"two notes: what fits", {0, 0, 339, 75}, {nullptr, nullptr, {&cancelled, &delivered}},
+         {"19 units selected", "2 trainings cancelled,", "400 gold back"}},
+        {"two notes, nothing selected", {300, 300, 310, 310}, {nullptr, nullptr, {&delivered, &cancelled}},
+         {"1 Footman delivered", "2 trainings cancelled,", "400 gold back"}},
+    };
+    for (const Case& k : cases) {
+        s->Drag(k.drag.Left, k.drag.Top, k.drag.Right, k.drag.Bottom);
+        const Canvas& picture = s->form.Image1;
+        Canvas c = picture;
+        TextLog log;
+        c.SetTextSink(&log);
+        PaintAssistOverlay(c, s->w, k.shown);
+        Lines lines;
+        for (const TextDrawn& t : log.Texts) lines.push_back(t.Text);
+        EXPECT_EQ(lines, k.lines) << k.name;
+        const Rgb corner = c.Pixel(AssistBox::Left + 2, AssistBox::Bottom - 2);
+        EXPECT_EQ(corner, k.lines.empty() ? picture.Pixel(AssistBox::Left + 2, AssistBox::Bottom - 2) : AssistBoxColour)
+            << k.name;
+        // The cancelled trainings in the warning colour, the rest in white.
+        for (const TextDrawn& t : log.Texts) {
+            const bool warning = t.Text.starts_with("2 trainings") || t.Text.starts_with("400");
+            EXPECT_EQ(t.Color, warning ? NoteWarningColour : AssistTextColour) << k.name << ": " << t.Text;
+        }
+        // Inside the box, clear of its frame.
+        for (int32_t y = AssistBox::Top; y < AssistBox::Bottom; y++)
+            for (int32_t x = AssistBox::Left; x < AssistBox::Right; x++) {
+                const bool edge = y <= AssistBox::Top + 1 || y >= AssistBox::Bottom - 2 || x <= AssistBox::Left + 1 ||
+                                  x >= AssistBox::Right - 2;
+                const Rgb p = c.Pixel(x, y);
+                if (edge && !k.lines.empty()) ASSERT_TRUE(p == EndTextColour || p == AssistBoxColour) << k.name << " (" << x << ", " << y << ")";
+            }
+    }
+}
+
+// ---- the notes ----
+
+namespace {
+
+// The notes seen after each of n ticks, with the tick each came at.
+std::vector<std::pair<int64_t, std::string>> NotesOver(Session& s, NoteWatch& notes, int64_t& tick, int n) {
+    std::vector<std::pair<int64_t, std::string>> seen;
+    for (int i = 0; i < n; i++) {
+        s.Tick();
+        notes.Observe(s.w, ++tick);
+        if (const Note* note = notes.Shown(); note && note->Tick == tick) seen.emplace_back(tick, note->Text);
+    }
+    return seen;
+}
+
+}  // namespace
+
+// The finding of a new player: both Baraks training, a drag over them and the
+// Footmen, then `a`: both trainings are lost, and the box says so.
+TEST(Notes, TrainingsCancelledAndAFootmanDelivered) {
+    auto s = Session::Opening();
+    NoteWatch notes;
+    int64_t tick = 0;
+    notes.Observe(s->w, 0);
+    s->Drag(0, 30, 339, 75);  // both Baraks
+    s->Key('v');
+    ASSERT_EQ(s->w.Gold, 1600);
+    EXPECT_TRUE(NotesOver(*s, notes, tick, 10).empty()) << "trainings started are no news";
+    s->Drag(0, 0, 339, 75);
+    s->Key('a');
+    ASSERT_EQ(s->w.Gold, 2000);
+    s->Click(300, 300);  // the attack, armed, goes nowhere
+    using Seen = std::vector<std::pair<int64_t, std::string>>;
+    EXPECT_EQ(NotesOver(*s, notes, tick, 1), (Seen{{11, "2 trainings cancelled, 400 gold back"}}));
+    ASSERT_NE(notes.Shown(), nullptr);
+    EXPECT_TRUE(notes.Shown()->Warning);
+    NotesOver(*s, notes, tick, NoteWatch::ShownTicks - 1);
+    EXPECT_NE(notes.Shown(), nullptr) << "three seconds";
+    NotesOver(*s, notes, tick, 1);
+    EXPECT_EQ(notes.Shown(), nullptr);
+    EXPECT_EQ(notes.Shown(1), nullptr);
+
+    // Between the same two ticks, the left Baraks's training is stopped
+    // with `s` and the right one starts one: the gold is as it was, and one
+    // training was lost all the same. The right one's Footman comes 151
+    // ticks on.
+    s->Drag(85, 45, 115, 75);
+    s->Key('v');
+    NotesOver(*s, notes, tick, 5);
+    s->Key('s');
+    s->Drag(225, 45, 255, 75);
+    s->Key('v');
+    ASSERT_EQ(s->w.Gold, 1800);
+    const int64_t started = tick;
+    EXPECT_EQ(NotesOver(*s, notes, tick, 1), (Seen{{started + 1, "1 training cancelled, 200 gold back"}}));
+    // (the enemy reaches the left Baraks meanwhile, which is news too)
+    const Seen later = NotesOver(*s, notes, tick, 150);
+    EXPECT_NE(std::find(later.begin(), later.end(), Seen::value_type{started + 151, "1 Footman delivered"}), later.end());
+
+    // A delivery and a blow on the Baraks in the same tick: both told, the
+    // costlier on top.
+    auto t = Session::Empty();
+    t->Spawn(100, 100, Baraks);
+    t->Drag(105, 105, 135, 135);
+    t->Key('v');
+    NoteWatch both;
+    int64_t at = 0;
+    both.Observe(t->w, 0);
+    NotesOver(*t, both, at, 150);
+    EXPECT_EQ(both.Shown(), nullptr);
+    t->w.Life[0] -= 5;  // a blow, as the World has it after the next tick
+    EXPECT_EQ(NotesOver(*t, both, at, 1), (Seen{{151, "A Baraks is under attack"}}));
+    ASSERT_NE(both.Shown(1), nullptr);
+    EXPECT_EQ(both.Shown(1)->Text, "1 Footman delivered");
+}
+
+// A Baraks under attack is told at the first blow, not at every blow; a seek
+// (a look that is not the next tick) tells nothing of what came between.
+TEST(Notes, ABaraksHitOnceAnAttack) {
+    auto s = Session::Empty();
+    s->Spawn(100, 100, Baraks);
+    s->Spawn(140, 100, EnemySoldier);
+    NoteWatch notes;
+    int64_t tick = 0;
+    notes.Observe(s->w, 0);
+    const int32_t life = s->w.Life[0];
+    auto seen = NotesOver(*s, notes, tick, 300);
+    ASSERT_LT(s->w.Life[0], life - 20) << "blow after blow";
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].second, "A Baraks is under attack");
+    // Far on: the first blow seen after it is news again, the next not.
+    for (int i = 0; i < 50; i++) s->Tick();
+    tick += 50;
+    notes.Observe(s->w, tick);
+    EXPECT_EQ(notes.Shown(), nullptr) << "a seek is no news";
+    seen = NotesOver(*s, notes, tick, 100);
+    EXPECT_EQ(seen.size(), 1u);
 }

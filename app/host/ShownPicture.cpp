@@ -11,12 +11,12 @@ const Canvas& ShownPicture::Compose(bool keys) {
     overCount_ = 0;
     if (r || boxed_) over_[overCount_++] = Box;
     for (int32_t i = 0; i < assistedCount_; i++) over_[overCount_++] = assisted_[i];
-    assistedCount_ = Assisting() ? AssistOverlayParts(w, Watch->Marks.Shown(), Watch->Ended(), assisted_) : 0;
+    assistedCount_ = Assisting() ? AssistOverlayParts(w, ShownOf(*Watch), assisted_) : 0;
     for (int32_t i = 0; i < assistedCount_; i++) over_[overCount_++] = assisted_[i];
     boxed_ = r != nullptr;
     if (!r && !Assisting()) return picture;
     composed_ = picture;
-    if (Assisting()) PaintAssistOverlay(composed_, w, Watch->Marks.Shown(), Watch->Ended());
+    if (Assisting()) PaintAssistOverlay(composed_, w, ShownOf(*Watch));
     if (r) PaintReplayOverlay(composed_, *r, keys);
     return composed_;
 }

@@ -29,13 +29,15 @@ public:
     std::span<const Rect> Over() const { return {over_, size_t(overCount_)}; }
 
 private:
-    bool Assisting() const { return Watch && Watch->Overlays(); }
+    // The assisted mode's bars and box read the World as it stands: with it on,
+    // the picture is always a copy.
+    bool Assisting() const { return Watch != nullptr; }
 
     GameSession& game_;
     Canvas composed_;
     bool boxed_ = false;      // the replay's box was drawn last time
-    Rect assisted_[2] = {};   // the parts the assisted mode drew last time
+    Rect assisted_[AssistParts] = {};  // the parts the assisted mode drew last time
     int32_t assistedCount_ = 0;
-    Rect over_[5] = {};
+    Rect over_[1 + 2 * AssistParts] = {};
     int32_t overCount_ = 0;
 };

@@ -126,6 +126,7 @@ void ReplayControl::PlayTick(Pass pass) {
     if (++ticked_ == steps_[next_].x) next_++, ticked_ = 0;
     if (position_ <= passed_) return;
     passed_ = position_;
+    if (OnPassed) OnPassed(form_.world, position_);
     if (position_ % interval_ == 0) {
         kept_.emplace_back();
         Capture(kept_.back());

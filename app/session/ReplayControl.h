@@ -117,6 +117,12 @@ public:
     // the recording is dropped.
     void TakeOver();
 
+    // Told of each tick of the recording the first time the game passes it
+    // (playing, seeking or working ahead), in order, with the World as the
+    // tick left it: whoever watches the replay's game sees every tick of it
+    // once, whatever seeks come. None by default.
+    std::function<void(const World&, int64_t tick)> OnPassed;
+
     // For the benchmarks: the ticks the last seek played, the spacing of the
     // kept states, how far the game has been, the bytes kept for seeking.
     int64_t TicksReplayed() const { return replayed_; }
