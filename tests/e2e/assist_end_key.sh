@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # korvane --assist watching a game the enemy wins (tests/recordings/enemy-wins.txt),
 # sent straight to the replay's end with End: the game is live at the
-# replay's last tick, and the end is found and told at that tick, as at the
-# end of a replay played through, and after the replay's own last line.
+# replay's last tick, and the end is told with that picture, after the
+# replay's own last line, as it came: at tick 978 with all 19 fallen (the
+# seek passes every tick on its way, and the end is watched at each).
 . "$(dirname "$0")/lib.sh"
 need xdotool
 game="$(cd "$(dirname "$0")/../recordings" && pwd)/enemy-wins.txt"
@@ -21,7 +22,7 @@ until [[ $line == *" won "* || $line == *"side is left"* ]]; do
     said+=("$line")
 done
 [ "${said[-2]}" = "korvane: the replay is over after tick $last; the game is live" ] || fail "before the end the game said: ${said[-2]}"
-echo "$line" | grep -Eqx "korvane: the enemy has won by 0:[0-9]{2} \\($last ticks\\): 19 of yours fell, [0-9]+ of theirs" ||
+[ "$line" = "korvane: the enemy has won after 0:48 (978 ticks): 19 of yours fell, 0 of theirs" ] ||
     fail "the game said: $line (the replay's last tick is $last)"
 echo "End: $line"
 end_game close

@@ -69,12 +69,20 @@ kill -CONT "$GAME_PID"
 box='rectangle 10,136 329,201 rectangle 341,224 529,339'
 [ "$(pixels end 10,136 20,150)" = "$(printf 'ffffff\n000000')" ] || fail "no end box over the map"
 convert "$WORK/end.png" -alpha off -fill black -draw "$box" "$WORK/end.m.png"
+# The life bars over the hit units: their two colours and the edge around
+# them, left out of both pictures (black there in each).
+convert "$WORK/end.m.png" -fill white -opaque '#00e000' -opaque '#c00000' -fill black +opaque white \
+    -morphology Dilate Square:1 "$WORK/bars.png"
+[ "$(convert "$WORK/bars.png" -format '%[fx:mean>0?1:0]' info:)" = 1 ] || fail "no life bar over the fight"
+unbarred() { convert "$1" \( "$WORK/bars.png" -negate \) -compose multiply -composite "$1"; }
+unbarred "$WORK/end.m.png"
 # differing PICTURE OTHER: the pixels where they differ, white, the rest black.
 differing() { convert "$1" "$2" -compose difference -composite -threshold 0 -separate -evaluate-sequence max "$3"; }
 found=
 for ((j = 0; j <= 40; j++)); do
     f="$WORK/f$j.png"
     convert "$f" -alpha off -fill black -draw "$box" "$WORK/f.m.png"
+    unbarred "$WORK/f.m.png"
     convert "$WORK/f.m.png" -separate -swap 0,2 -combine "$WORK/f.red.png"
     differing "$WORK/end.m.png" "$WORK/f.m.png" "$WORK/d.png"
     differing "$WORK/end.m.png" "$WORK/f.red.png" "$WORK/dr.png"

@@ -239,6 +239,26 @@ function redForBlue(canvas, frame, skip) {
 }
 const inReplayBox = (x, y) => x >= 341 && y >= 224;
 const inEndBox = (x, y) => x >= 10 && x < 330 && y >= 136 && y < 202;
+// The assisted box at the foot of the panel: the number selected, the notes.
+const inAssistBox = (x, y) => x >= 341 && y >= 288;
+// The life bars over hit units on the canvas: their two colours and the
+// pixel round them (the bar's edge).
+function lifeBars(canvas) {
+    const bar = new Uint8Array(Width * Height);
+    for (let y = 0; y < Height; y++) {
+        for (let x = 0; x < Width; x++) {
+            const c = 4 * (y * Width + x);
+            const [r, g, b] = [canvas[c], canvas[c + 1], canvas[c + 2]];
+            if (!((r === 0 && g === 224 && b === 0) || (r === 192 && g === 0 && b === 0))) continue;
+            for (let dy = -1; dy <= 1; dy++) {
+                for (let dx = -1; dx <= 1; dx++) {
+                    if (x + dx >= 0 && x + dx < Width && y + dy >= 0 && y + dy < Height) bar[(y + dy) * Width + x + dx] = 1;
+                }
+            }
+        }
+    }
+    return { any: bar.includes(1), at: (x, y) => bar[y * Width + x] === 1 };
+}
 
 test('with ?assist the enemy soldiers are red in the fight, and the end is told and boxed', async () => {
     // The opening fight: the replay paused and sought to past tick 300.
@@ -249,7 +269,9 @@ test('with ?assist the enemy soldiers are red in the fight, and the end is told 
     await sleep(200);
     let seen = await page.evaluate(() => ({ ticks: korvane.ticks(), picture: Array.from(korvane.picture()) }));
     assert.ok(seen.ticks >= 300, `at tick ${seen.ticks}`);
-    let match = redForBlue(seen.picture, nativeFrame(`tick ${seen.ticks}`).rgb, inReplayBox);
+    let bars = lifeBars(seen.picture);
+    assert.ok(bars.any, 'life bars over the fight');
+    let match = redForBlue(seen.picture, nativeFrame(`tick ${seen.ticks}`).rgb, (x, y) => inReplayBox(x, y) || bars.at(x, y));
     assert.equal(match.wrong, null, `at tick ${seen.ticks}`);
     assert.ok(match.swapped > 500, `${match.swapped} red pixels`);
     await page.close();
@@ -261,7 +283,7 @@ test('with ?assist the enemy soldiers are red in the fight, and the end is told 
     const ended = await openPage(env, '?assist&replay=/tests/recordings/enemy-wins.txt');
     await ended.page.waitForFunction(() => korvane.replaying());
     // End, and the picture it lands on put before any tick can follow: the
-    // ends that picture shows are told with it, at the replay's last tick.
+    // end that picture shows is told with it, at the tick it came.
     const landed = await ended.page.evaluate(() => {
         dispatchEvent(new KeyboardEvent('keydown', { key: 'End', bubbles: true, cancelable: true }));
         korvane.picture();
@@ -269,18 +291,19 @@ test('with ?assist the enemy soldiers are red in the fight, and the end is told 
     });
     assert.equal(landed.ticks, recorded);
     assert.deepEqual(landed.messages, [`korvane: the replay is over after tick ${recorded}; the game is live`,
-        'korvane: the enemy has won by 0:49 (987 ticks): 19 of yours fell, 0 of theirs']);
+        'korvane: the enemy has won after 0:48 (978 ticks): 19 of yours fell, 0 of theirs']);
     await sleep(200);
     seen = await ended.page.evaluate(() => ({
         ticks: korvane.ticks(), picture: Array.from(korvane.picture()), messages: korvane.messages.slice(),
         status: document.getElementById('status').textContent,
     }));
     const line = seen.messages.find((m) => m.includes('has won'));
-    // Sought to its end, the look that finds it comes at the replay's last tick.
-    assert.equal(line, 'korvane: the enemy has won by 0:49 (987 ticks): 19 of yours fell, 0 of theirs');
+    // Sought to its end, the seek passed every tick and found it where it came.
+    assert.equal(line, 'korvane: the enemy has won after 0:48 (978 ticks): 19 of yours fell, 0 of theirs');
     assert.equal(seen.status, line.replace(/^korvane: /, ''));
     assert.ok(seen.messages.every((m) => m === line || m.includes('the replay is over')), seen.messages.join('; '));
-    match = redForBlue(seen.picture, nativeFrame(`${script}\ntick ${seen.ticks - recorded}`).rgb, inEndBox);
+    bars = lifeBars(seen.picture);
+    match = redForBlue(seen.picture, nativeFrame(`${script}\ntick ${seen.ticks - recorded}`).rgb, (x, y) => inEndBox(x, y) || bars.at(x, y));
     assert.equal(match.wrong, null, `at tick ${seen.ticks}`);
     const frame = nativeFrame(`${script}\ntick ${seen.ticks - recorded}`).rgb;
     const boxed = redForBlue(seen.picture, frame, (x, y) => !inEndBox(x, y));
@@ -330,7 +353,8 @@ test('with ?assist the pointer is a crosshair while a move waits, a hand for an 
     assert.notEqual(mark.wrong, null, 'a mark round the cell clicked');
     await sleep(800);
     const later = await page.evaluate(() => ({ ticks: korvane.ticks(), script: korvane.recording(), picture: Array.from(korvane.picture()) }));
-    const gone = redForBlue(later.picture, nativeFrame(later.script).rgb, () => false);
+    // (the assisted box says how many are selected)
+    const gone = redForBlue(later.picture, nativeFrame(later.script).rgb, inAssistBox);
     assert.equal(gone.wrong, null, `at tick ${later.ticks}`);
     assert.deepEqual(errors, []);
     await page.close();
