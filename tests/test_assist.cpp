@@ -765,7 +765,9 @@ TEST(AssistOverlay, TheBoxCountsTheSelectedAndTellsTheNotes) {
                 const bool edge = y <= AssistBox::Top + 1 || y >= AssistBox::Bottom - 2 || x <= AssistBox::Left + 1 ||
                                   x >= AssistBox::Right - 2;
                 const Rgb p = c.Pixel(x, y);
-                if (edge && !k.lines.empty()) ASSERT_TRUE(p == EndTextColour || p == AssistBoxColour) << k.name << " (" << x << ", " << y << ")";
+                if (edge && !k.lines.empty()) {
+                    ASSERT_TRUE(p == EndTextColour || p == AssistBoxColour) << k.name << " (" << x << ", " << y << ")";
+                }
             }
     }
 }
