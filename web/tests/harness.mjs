@@ -1,10 +1,10 @@
-// What the browser tests share: the page served from the source tree over
-// loopback, Debian's chromium driven by puppeteer-core, the native runner,
-// and PNG pictures read without a library.
+// What the browser tests share: the site served over loopback, Debian's
+// chromium driven by puppeteer-core, the native runner, and PNG pictures
+// read without a library.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { basename, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
@@ -17,27 +17,49 @@ export const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 export const site = process.env.KORVANE_SITE || join(root, 'build/web/site');
 export const native = process.env.KORVANE_NATIVE || join(root, 'build/dev/korvane-headless');
 export const browserPath = process.env.KORVANE_CHROMIUM || '/usr/bin/chromium';
+// The page as one file (the korvane-html target), to open from the disk.
+export const oneFile = process.env.KORVANE_ONE_FILE || join(site, '..', 'korvane.html');
+export const recordings = join(root, 'tests/recordings');
 
-// The source tree over loopback: the page under /site/, the recordings
-// under /tests/recordings/; `isolated` as serve() has it.
-export async function start(isolated = false) {
-    const server = await serve(root, 0, '127.0.0.1', isolated);
-    const base = `http://127.0.0.1:${server.address().port}`;
-    const browser = await puppeteer.launch({
+export function launch() {
+    return puppeteer.launch({
         executablePath: browserPath,
         headless: true,
         // The sandbox needs a user namespace, which root in a container lacks.
         args: ['--no-sandbox', '--disable-gpu', '--force-device-scale-factor=1'],
     });
-    const sitePath = '/' + site.slice(root.length + 1).split('\\').join('/') + '/';
+}
+
+// The site alone over loopback (nothing else of the tree is served); the
+// recordings of tests/recordings/ come to a page as /recordings/NAME from
+// the test itself (answerRecordings). `isolated` as serve() has it.
+export async function start(isolated = false) {
+    const server = await serve(site, 0, '127.0.0.1', isolated);
+    const base = `http://127.0.0.1:${server.address().port}`;
+    const browser = await launch();
     return {
         base, browser,
-        pageUrl: (query = '') => base + sitePath + query,
+        pageUrl: (query = '') => base + '/' + query,
         async close() {
             await browser.close();
             server.close();
         },
     };
+}
+
+// The page's requests for /recordings/NAME answered with the file NAME of
+// tests/recordings/; `hold(request)`, when given, takes the requests it
+// returns true for and answers them itself.
+export async function answerRecordings(page, hold = () => false) {
+    await page.setRequestInterception(true);
+    page.on('request', (r) => {
+        if (hold(r)) return;
+        const path = new URL(r.url()).pathname;
+        if (!path.startsWith('/recordings/')) return r.continue();
+        const name = basename(path);
+        if (!existsSync(join(recordings, name))) return r.respond({ status: 404, body: 'not found\n' });
+        r.respond({ status: 200, contentType: 'text/plain; charset=utf-8', body: readFileSync(join(recordings, name)) });
+    });
 }
 
 // A page with every console error and uncaught exception kept.
@@ -48,6 +70,7 @@ export async function openPage(env, query, viewport = { width: 1400, height: 100
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('requestfailed', (r) => errors.push('failed: ' + r.url()));
     await page.setViewport(viewport);
+    if (query.includes('replay=/recordings/')) await answerRecordings(page);
     await page.goto(env.pageUrl(query));
     await page.waitForFunction(() => window.korvane !== undefined);
     return { page, errors };

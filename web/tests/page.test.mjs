@@ -7,7 +7,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { Height, Width, firstDifference, native, nativeFrame, openPage, readPng, root, runNative, sleep, start } from './harness.mjs';
+import { Height, Width, answerRecordings, firstDifference, native, nativeFrame, openPage, readPng, root, runNative, sleep, start } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -55,7 +55,7 @@ for (const name of recordings) {
         runNative(script);  // the runner's own verdict: status 0
         const checks = script.split('\n').filter((l) => l.startsWith('hash ')).length;
         assert.ok(checks > 0, 'a recording with hash lines');
-        const { page, errors } = await openPage(env, `?replay=/tests/recordings/${name}`);
+        const { page, errors } = await openPage(env, `?replay=/recordings/${name}`);
         await page.waitForFunction(() => korvane.replaying());
         await page.keyboard.press('End');
         await page.waitForFunction(() => korvane.messages.some((m) => m.includes('the replay is over')), { timeout: 120000 });
@@ -156,11 +156,10 @@ test('input while the recording of ?replay is on its way waits for the game', as
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
     await page.setViewport({ width: 1400, height: 1000 });
-    await page.setRequestInterception(true);
     let arrived;
     const held = new Promise((done) => { arrived = done; });
-    page.on('request', (r) => (new URL(r.url()).pathname === '/tests/recordings/orders.txt' ? arrived(r) : r.continue()));
-    await page.goto(env.pageUrl('?replay=/tests/recordings/orders.txt'), { waitUntil: 'domcontentloaded' });
+    await answerRecordings(page, (r) => new URL(r.url()).pathname === '/recordings/orders.txt' && (arrived(r), true));
+    await page.goto(env.pageUrl('?replay=/recordings/orders.txt'), { waitUntil: 'domcontentloaded' });
     const request = await held;
     const box = await (await page.$('#game')).boundingBox();
     await page.mouse.move(box.x + 10, box.y + 10);
@@ -175,7 +174,7 @@ test('input while the recording of ?replay is on its way waits for the game', as
     await page.bringToFront();
     await page.waitForFunction(() => !document.hidden);
     await other.close();
-    await request.continue();
+    await request.respond({ status: 200, contentType: 'text/plain', body: readFileSync(join(root, 'tests/recordings/orders.txt')) });
     await page.waitForFunction(() => window.korvane !== undefined && korvane.replaying() && korvane.ticks() >= 5, { timeout: 10000 });
     assert.equal(await page.$eval('#status', (e) => e.textContent.startsWith('Watching')), true);
     assert.deepEqual(errors, []);
@@ -206,7 +205,7 @@ test('the game pauses while its page is hidden and goes on when it shows', async
 // once the game plays on, the box goes from the canvas although the
 // painter painted nothing there.
 test('a replay played on leaves no trace of its box on the canvas', async () => {
-    const { page, errors } = await openPage(env, '?replay=/tests/recordings/no-input.txt');
+    const { page, errors } = await openPage(env, '?replay=/recordings/no-input.txt');
     await page.waitForFunction(() => korvane.replaying() && korvane.ticks() >= 2);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => !korvane.replaying());
@@ -262,7 +261,7 @@ function lifeBars(canvas) {
 
 test('with ?assist the enemy soldiers are red in the fight, and the end is told and boxed', async () => {
     // The opening fight: the replay paused and sought to past tick 300.
-    const { page, errors } = await openPage(env, '?assist&replay=/tests/recordings/no-input.txt');
+    const { page, errors } = await openPage(env, '?assist&replay=/recordings/no-input.txt');
     await page.waitForFunction(() => korvane.replaying());
     await page.keyboard.press('Space');
     for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowRight');
@@ -280,7 +279,7 @@ test('with ?assist the enemy soldiers are red in the fight, and the end is told 
     // messages and the status line, its box over the map.
     const script = readFileSync(join(root, 'tests/recordings/enemy-wins.txt'), 'utf8');
     const recorded = script.split('\n').filter((l) => l.startsWith('tick')).reduce((n, l) => n + Number(l.split(' ')[1] || 1), 0);
-    const ended = await openPage(env, '?assist&replay=/tests/recordings/enemy-wins.txt');
+    const ended = await openPage(env, '?assist&replay=/recordings/enemy-wins.txt');
     await ended.page.waitForFunction(() => korvane.replaying());
     // End, and the picture it lands on put before any tick can follow: the
     // end that picture shows is told with it, at the tick it came.
@@ -465,7 +464,7 @@ test('?scale takes what the window\'s --scale takes and refuses the rest with it
 // with it; the assisted mode opens its game at the address that shares it.
 // While watching, the status line lies under the picture, no wider than it.
 test('the scale and the assisted mode are chosen on the page and kept in the address', async () => {
-    const { page, errors } = await openPage(env, '?replay=/tests/recordings/orders.txt&scale=1');
+    const { page, errors } = await openPage(env, '?replay=/recordings/orders.txt&scale=1');
     await page.waitForFunction(() => korvane.replaying());
     const [canvas, status] = await page.evaluate(() => ['game', 'status'].map((id) => {
         const r = document.getElementById(id).getBoundingClientRect();
