@@ -282,9 +282,17 @@
 
     // ------------------------------------------------------------ replays
 
-    // A recording with a bad line is refused whole, and the game goes on.
+    // A recording with a bad line is refused whole, and the game goes on; so
+    // is one the game fails on as it loads it (a trap of the WebAssembly, a
+    // C++ exception: a number), which is told as well.
     function watch(script, name) {
-        const error = newGame(script);
+        let error;
+        try {
+            error = newGame(script);
+        } catch (thrown) {
+            const what = thrown instanceof Error ? thrown.message.replace(/\.? Build with .*$/, '') : 'error ' + thrown;
+            error = 'the game could not load it (' + what + ')';
+        }
         if (error) {
             status.textContent = name + ': ' + error;
             if (!started) newGame(null);
@@ -303,10 +311,22 @@
         run();
         return true;
     }
+    // A file picked or dropped: one that cannot be read is told, and the game
+    // goes on.
+    async function watchFile(file) {
+        let script;
+        try {
+            script = await file.text();
+        } catch (error) {
+            status.textContent = file.name + ': ' + error.message;
+            return;
+        }
+        watch(script, file.name);
+    }
     document.getElementById('file').addEventListener('change', async (e) => {
         const file = e.target.files[0];
-        if (file) watch(await file.text(), file.name);
         e.target.value = '';
+        if (file) await watchFile(file);
     });
     addEventListener('dragover', (e) => {
         e.preventDefault();
@@ -317,7 +337,7 @@
         e.preventDefault();
         document.body.classList.remove('dropping');
         const file = e.dataTransfer.files[0];
-        if (file) watch(await file.text(), file.name);
+        if (file) await watchFile(file);
     });
 
     function recording() {
@@ -333,14 +353,38 @@
         setTimeout(() => URL.revokeObjectURL(link.href), 1000);
     });
 
+    // ?replay=URL: the recording, all of it within the time-out (a server
+    // that never answers, drips or sends the page on to one that hangs is
+    // given up), or the reason it did not come. Meanwhile the status line
+    // says what is awaited and there is no game yet: the player asked to
+    // watch this recording, and a live game begun meanwhile would be thrown
+    // away the moment it came.
+    const FetchTimeoutMs = 15000;
+    async function fetchRecording(url) {
+        status.textContent = 'fetching ' + url + ' ...';
+        const abort = new AbortController();
+        const timer = setTimeout(() => abort.abort(), FetchTimeoutMs);
+        try {
+            const answer = await fetch(url, { signal: abort.signal });
+            if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
+            return { script: await answer.text() };
+        } catch (error) {
+            if (abort.signal.aborted) return { error: 'the recording did not arrive within ' + FetchTimeoutMs / 1000 + ' s' };
+            // A page opened from the disk is refused every fetch by the browser.
+            if (location.protocol === 'file:') return { error: 'a page opened from a file cannot fetch; open the recording with Watch a recording… instead' };
+            return { error: error.message };
+        } finally {
+            clearTimeout(timer);
+        }
+    }
+
     const replay = params.get('replay');
     if (replay) {
-        try {
-            const answer = await fetch(replay);
-            if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
-            watch(await answer.text(), replay);
-        } catch (error) {
-            status.textContent = replay + ': ' + error.message;
+        const fetched = await fetchRecording(replay);
+        if (fetched.error === undefined) {
+            watch(fetched.script, replay);
+        } else {
+            status.textContent = replay + ': ' + fetched.error;
             newGame(null);
             started = true;
             run();

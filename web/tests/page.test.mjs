@@ -3,7 +3,8 @@
 //   node --test web/tests/        (scripts/web-tests.sh builds what they need)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -147,10 +148,36 @@ test('a recording opened from a file or dropped on the page is watched', async (
     await page.close();
 });
 
-// With ?replay=URL the game comes when the recording has arrived: the mouse,
-// the keys and the page shown again before that find no game to act on,
-// and the replay then plays from its start.
-test('input while the recording of ?replay is on its way waits for the game', async () => {
+// A short file that claims a huge length: 20 x 2^31-1 ticks in 440 bytes.
+// Whatever the game makes of it, the player is told in the status line, and
+// a recording the game does not take leaves the game on the canvas going on.
+test('a recording the game cannot load is told in the status line and the game goes on', async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'korvane-web-'));
+    const file = join(dir, 'huge.txt');
+    writeFileSync(file, 'tick 2147483647\nkey s\n'.repeat(20));
+    assert.equal(statSync(file).size, 440);
+    const { page, errors } = await openPage(env, '');
+    await page.waitForFunction(() => korvane.ticks() >= 20);
+    const before = await page.evaluate(() => korvane.ticks());
+    await (await page.$('#file')).uploadFile(file);
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout: 10000 });
+    const { status, ticks } = await page.evaluate(() => ({ status: document.getElementById('status').textContent, ticks: korvane.ticks() }));
+    if (!status.startsWith('Watching huge.txt')) {
+        assert.match(status, /^huge\.txt: \S/);
+        assert.ok(ticks >= before, `the game went on from tick ${before}, not anew (tick ${ticks})`);
+        await page.waitForFunction((n) => korvane.ticks() > n + 3, {}, ticks);
+        assert.equal(await page.evaluate(() => korvane.replaying()), false);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+    rmSync(dir, { recursive: true, force: true });
+});
+
+// With ?replay=URL the game comes when the recording has arrived, and the
+// status line says what is awaited meanwhile: the mouse, the keys and the
+// page shown again before that find no game to act on, and the replay then
+// plays from its start.
+test('while the recording of ?replay is on its way the status line says so and input waits for the game', async () => {
     const page = await env.browser.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
@@ -161,6 +188,7 @@ test('input while the recording of ?replay is on its way waits for the game', as
     await answerRecordings(page, (r) => new URL(r.url()).pathname === '/recordings/orders.txt' && (arrived(r), true));
     await page.goto(env.pageUrl('?replay=/recordings/orders.txt'), { waitUntil: 'domcontentloaded' });
     const request = await held;
+    assert.equal(await page.$eval('#status', (e) => e.textContent), 'fetching /recordings/orders.txt ...');
     const box = await (await page.$('#game')).boundingBox();
     await page.mouse.move(box.x + 10, box.y + 10);
     await page.mouse.down();
