@@ -5,6 +5,8 @@
 #   site/                           the page: index.html, its script, the game
 #                                   as korvane.js and korvane.wasm, the font's
 #                                   licence; a folder for any static web server
+#   korvane.html                    the page as one file (korvane-html), to
+#                                   play from the disk with nothing served
 set(KORVANE_WASM_FLAGS -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB)
 
 # The runner reads and writes the machine's files as the native one does.
@@ -38,6 +40,25 @@ add_custom_command(OUTPUT ${site}/font-licence.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/font-licence.txt ${site}/font-licence.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/data/font-licence.txt VERBATIM)
 add_custom_target(site ALL DEPENDS ${site_copies} ${site}/font-licence.txt korvane-page)
+
+# The page as one file: the same program linked with its module inside the
+# loader (base64), and the site's pieces written into index.html.
+get_target_property(page_sources korvane-page SOURCES)
+get_target_property(page_libraries korvane-page LINK_LIBRARIES)
+get_target_property(page_definitions korvane-page COMPILE_DEFINITIONS)
+get_target_property(page_link_options korvane-page LINK_OPTIONS)
+add_executable(korvane-page-one-file ${page_sources})
+target_link_libraries(korvane-page-one-file PRIVATE ${page_libraries})
+target_compile_definitions(korvane-page-one-file PRIVATE ${page_definitions})
+target_link_options(korvane-page-one-file PRIVATE ${page_link_options} -sSINGLE_FILE=1)
+set_target_properties(korvane-page-one-file PROPERTIES OUTPUT_NAME korvane
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/one-file)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/korvane.html
+  COMMAND ${NODE_JS_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/one-file.mjs ${site}
+    $<TARGET_FILE:korvane-page-one-file> ${CMAKE_BINARY_DIR}/korvane.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/one-file.mjs ${site_copies} ${site}/font-licence.txt korvane-page-one-file
+  VERBATIM)
+add_custom_target(korvane-html ALL DEPENDS ${CMAKE_BINARY_DIR}/korvane.html)
 
 # The whole-game runner of the benchmarks under node, the same program as the
 # native one, for the ratio of the two (scripts/measure-web.sh).

@@ -13,4 +13,4 @@ cmake --preset web >/dev/null
 cmake --build build/web -j"$jobs" >/dev/null
 [ -f build/dev/CMakeCache.txt ] || cmake --preset dev >/dev/null
 cmake --build build/dev -j"$jobs" --target korvane-headless >/dev/null
-exec node --test "$@" web/tests/serve.test.mjs web/tests/page.test.mjs web/tests/replay-url.test.mjs
+exec node --test "$@" web/tests/serve.test.mjs web/tests/page.test.mjs web/tests/replay-url.test.mjs web/tests/one-file.test.mjs
