@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The web page's tests: builds the site (the web preset, build/web/site) and
-# the native runner (build/dev) they hold it to, then plays the page in
-# Debian's chromium, headless, driven by puppeteer-core from web/node_modules
-# (scripts/deps.sh web installs all of it):
+# The web page's tests: builds the site (the web preset, build/web/site), the
+# page as one file (build/web/korvane.html) and the native runner (build/dev)
+# they hold it to, then plays the page in Debian's chromium, headless, driven
+# by puppeteer-core from web/node_modules (scripts/deps.sh web installs all of
+# it), the site served alone; and tests the loopback server itself:
 #   scripts/web-tests.sh [--test-name-pattern=...]   arguments go to node --test
 set -euo pipefail
 cd "$(dirname "$0")/.."
