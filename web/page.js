@@ -287,9 +287,11 @@
     // C++ exception: a number), which is told as well.
     function watch(script, name) {
         let error;
+        const stack = M.stackSave();
         try {
             error = newGame(script);
         } catch (thrown) {
+            M.stackRestore(stack);  // a trap leaves the module's stack where it stopped
             const what = thrown instanceof Error ? thrown.message.replace(/\.? Build with .*$/, '') : 'error ' + thrown;
             error = 'the game could not load it (' + what + ')';
         }
