@@ -53,8 +53,9 @@ target_compile_definitions(korvane-page-one-file PRIVATE ${page_definitions})
 target_link_options(korvane-page-one-file PRIVATE ${page_link_options} -sSINGLE_FILE=1)
 set_target_properties(korvane-page-one-file PROPERTIES OUTPUT_NAME korvane
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/one-file)
+find_program(KORVANE_NODE NAMES nodejs node REQUIRED)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/korvane.html
-  COMMAND ${NODE_JS_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/one-file.mjs ${site}
+  COMMAND ${KORVANE_NODE} ${CMAKE_SOURCE_DIR}/web/one-file.mjs ${site}
     $<TARGET_FILE:korvane-page-one-file> ${CMAKE_BINARY_DIR}/korvane.html
   DEPENDS ${CMAKE_SOURCE_DIR}/web/one-file.mjs ${site_copies} ${site}/font-licence.txt korvane-page-one-file
   VERBATIM)
