@@ -502,10 +502,10 @@ test('the scale and the assisted mode are chosen on the page and kept in the add
         `the status line ${JSON.stringify(status)} under the picture ${JSON.stringify(canvas)}`);
     await page.select('#scale', '2');
     assert.equal((await (await page.$('#game')).boundingBox()).width, 2 * Width);
-    assert.equal(new URL(page.url()).search, '?replay=%2Ftests%2Frecordings%2Forders.txt&scale=2');
+    assert.equal(new URL(page.url()).search, '?replay=%2Frecordings%2Forders.txt&scale=2');
     assert.equal(await page.evaluate(() => korvane.replaying()), true, 'the same replay goes on');
     await Promise.all([page.waitForNavigation(), page.click('#assist')]);
-    assert.equal(new URL(page.url()).search, '?replay=%2Ftests%2Frecordings%2Forders.txt&scale=2&assist');
+    assert.equal(new URL(page.url()).search, '?replay=%2Frecordings%2Forders.txt&scale=2&assist');
     await page.waitForFunction(() => window.korvane !== undefined);
     assert.equal(await page.$eval('#assist', (e) => e.checked), true);
     assert.equal(await page.$eval('#scale', (e) => e.value), '2');
