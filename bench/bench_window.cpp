@@ -1,6 +1,6 @@
 // The window's tick in the window's rhythm: the game without input, each
 // tick after a sleep of 50 ms, simulated, painted and shown in a real window
-// by the window's own presenter (up to the X server's having taken the
+// by the host game and the window's own presenter (up to the X server's having taken the
 // picture), as the game's loop runs it. The counters split it into the
 // simulation, the painting and the showing, and give the median tick. Needs
 // a display: scripts/measure-web.sh runs it in an Xvfb of its own.
@@ -10,10 +10,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <sstream>
 #include <thread>
 #include <vector>
 
+#include "app/host/HostGame.h"
 #include "app/sdl/Presenter.h"
+#include "app/session/WindowlessClientArea.h"
 #include "bench/Scenarios.h"
 
 namespace {
@@ -40,30 +44,34 @@ void BM_WindowRhythm(benchmark::State& st, int32_t first, int32_t last) {
         st.SkipWithError("no display");
         return;
     }
+    static const PictureAssets assets;
     WindowlessClientArea client;
-    TForm1 form(client);
-    form.LoadAssets();
-    Canvas scratch;
-    Presenter presenter(window, 1);
-    presenter.PaintInPlace(form.Image1, scratch);
+    std::ostringstream told;
     std::vector<double> ticks;
     double sim = 0, paint = 0, show = 0;
     for (auto _ : st) {
-        Restore(form, OpeningState());
-        presenter.ShowWhole();
-        for (int32_t t = 1; t < first; t++) form.GameTick();
-        form.PaintFrame();
-        presenter.Present(form.Image1, form.painter);
+        HostGame game(client, assets, told, told);
+        game.LoadAssets();
+        game.StartClock(HostGame::Time{});
+        game.Start(std::nullopt, nullptr, false, HostGame::Time{});
+        Presenter presenter(window, 1);
+        presenter.PaintInPlace(game.Picture(), game.Scratch());
+        auto present = [&] {
+            const HostGame::Frame frame = game.TakeFrame(HostGame::Time{});
+            presenter.Present(frame.Picture, frame.Whole, frame.Parts);
+        };
+        for (int32_t t = 1; t < first; t++) game.Tick(), present(), game.Shown();
         double spent = 0;
         for (int32_t t = first; t <= last; t++) {
             SDL_PumpEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(TickPeriodMs));
             const auto t0 = Clock::now();
-            form.SimulateTick();
+            game.Tick();
             const auto t1 = Clock::now();
-            form.PaintFrame();
+            const HostGame::Frame frame = game.TakeFrame(HostGame::Time{});
             const auto t2 = Clock::now();
-            presenter.Present(form.Image1, form.painter);
+            presenter.Present(frame.Picture, frame.Whole, frame.Parts);
+            game.Shown();
             const auto t3 = Clock::now();
             sim += Micro(t0, t1), paint += Micro(t1, t2), show += Micro(t2, t3);
             ticks.push_back(Micro(t0, t3));

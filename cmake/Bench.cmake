@@ -29,7 +29,7 @@ target_link_libraries(korvane_bench_seek PRIVATE korvane_bench_scenarios record 
 # The window's tick in a real window, where the window is built.
 if(TARGET sdl)
   add_executable(korvane_bench_window bench/bench_window.cpp)
-  target_link_libraries(korvane_bench_window PRIVATE korvane_bench_scenarios sdl benchmark::benchmark)
+  target_link_libraries(korvane_bench_window PRIVATE korvane_bench_scenarios sdl host benchmark::benchmark)
 endif()
 
 add_test(NAME bench.tick COMMAND korvane_bench --benchmark_min_time=0.001 --benchmark_filter=Tick)

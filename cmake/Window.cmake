@@ -6,10 +6,10 @@ if(NOT TARGET PkgConfig::X11)
 endif()
 pkg_check_modules(XEXT REQUIRED IMPORTED_TARGET xext xrender)
 
-# The host: the window, its presenter, its icon, what --assist adds to it;
+# The host: the window, its presenter, its icon, the pointers of --assist;
 # what it does on the X connection past SDL is in XDisplay.cpp.
 korvane_layer(sdl
-  SOURCES app/sdl/Presenter.cpp app/sdl/XScreen.cpp app/sdl/XDisplay.cpp app/sdl/Icon.cpp app/sdl/Assistance.cpp
+  SOURCES app/sdl/Presenter.cpp app/sdl/XScreen.cpp app/sdl/XDisplay.cpp app/sdl/Icon.cpp app/sdl/Pointers.cpp
     app/sdl/EndSignals.cpp
   USES view host session assist
   LIBRARIES PkgConfig::SDL2 PkgConfig::X11 PkgConfig::XEXT)

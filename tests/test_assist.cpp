@@ -11,7 +11,7 @@
 #include "app/host/AssistedGame.h"
 #include "app/host/ShownPicture.h"
 #include "app/session/GameSession.h"
-#include "app/session/HostInput.h"
+#include "app/host/HostInput.h"
 #include "app/session/ReplayControl.h"
 #include "app/session/WindowlessClientArea.h"
 

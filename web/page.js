@@ -22,6 +22,10 @@
     if (assist) M._korvane_assist(1);
     const encoder = new TextEncoder(), decoder = new TextDecoder();
     const text = (pointer, length) => decoder.decode(M.HEAPU8.subarray(pointer, pointer + length));
+    const keysHelp = () => {
+        const at = M._korvane_keys_help();
+        return text(at, M.HEAPU8.indexOf(0, at) - at);
+    };
 
     // ------------------------------------------------------------ the session
 
@@ -42,12 +46,12 @@
     function newGame(script) {
         const error = '';
         if (script === null) {
-            M._korvane_new(0, 0);
+            M._korvane_new(0, 0, performance.now());
         } else {
             const bytes = encoder.encode(script);
             const at = M._malloc(bytes.length + 1);
             M.HEAPU8.set(bytes, at);
-            const length = M._korvane_new(at, bytes.length);
+            const length = M._korvane_new(at, bytes.length, performance.now());
             M._free(at);
             if (length > 0) return text(M._korvane_error(), length);  // the game as it was
         }
@@ -60,14 +64,10 @@
     // ------------------------------------------------------------ the picture
 
     // The picture is painted and put in the browser's next animation frame,
-    // once for all that came before it: the game's picture of its last tick
-    // (the session keeps it as the tick left it, whatever input came since),
-    // with the replay's box while a replay plays, its keys for the first
-    // moments. A canvas drawn on outside of a frame costs the browser twice
-    // as much for a frame of its own. Only the parts that the game painted
-    // anew since the last put go to the canvas, all of it the first time and
-    // after the canvas lost it.
-    let image = null, keysUntil = 0, framed = 0, firstShown = false;
+    // once for all that came before it (a canvas drawn on outside of a frame
+    // costs the browser twice as much for a frame of its own): the parts of
+    // it that the game gives to put (Page.cpp).
+    let image = null, framed = 0, firstShown = false;
     // How long the last ticks took, in milliseconds: the game's tick, and
     // its painting and putting the picture on the canvas in the frame after.
     const tickTimes = [];
@@ -85,7 +85,7 @@
             if (tickTimes.length > 1200) tickTimes.shift();
             simulated = -1;
         }
-        M._korvane_shown(ticked ? 1 : 0);  // an end it shows is told with it
+        M._korvane_shown();  // an end it shows is told with it
         takeMessages();
         if (ticked && !firstShown) {
             firstShown = true;
@@ -99,7 +99,7 @@
         frame();
     }
     function put() {
-        const at = M._korvane_picture(performance.now() < keysUntil ? 1 : 0);
+        const at = M._korvane_picture(performance.now());
         if (!image || image.data.buffer !== M.HEAPU8.buffer || image.at !== at) {
             image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, Width * Height * 4), Width, Height);
             image.at = at;
@@ -157,36 +157,31 @@
 
     // ------------------------------------------------------------ the clock
 
-    // The ticks fall due every 50 ms (a replay's period at its speed) on
-    // deadlines counted from the start; those that fell due during a stall
-    // are merged into one, and the next comes on the same rhythm, as on the
-    // desktop. While the page is hidden the browser slows its timers to a
-    // crawl: the game waits instead, with a note, and goes on from where it
-    // was when the page shows again.
-    let next = 0, last = 0, timer = 0, ticking = false;
+    // The clock's rule is the game's (HostGame): the page asks it when the
+    // next timer event falls due and whether it has. While the page is
+    // hidden the browser slows its timers to a crawl: the game waits
+    // instead, with a note, and its clock starts again from where it was
+    // when the page shows again.
+    let timer = 0, ticking = false;
     // Whether there is a game yet: with ?replay=URL the first comes when the
     // recording has arrived (or failed to), and until then the mouse, the
     // keys and the page's showing again have nothing to act on.
     let started = false;
 
-    function tick() {
-        const begun = performance.now();
-        M._korvane_tick();
-        simulated = Math.max(simulated, 0) + performance.now() - begun;
-        present();
-        showPointer();
-    }
-
     function loop() {
-        let now = performance.now();
-        if (now >= next) {
-            tick();
-            last = next;
-            next += M._korvane_period();
-            now = performance.now();
-            while (next <= now) next += M._korvane_period();
+        if (M._korvane_due(performance.now())) {
+            const begun = performance.now();
+            M._korvane_tick();
+            simulated = Math.max(simulated, 0) + performance.now() - begun;
+            present();
+            showPointer();
+            M._korvane_caught(performance.now());
         }
-        timer = setTimeout(loop, Math.max(0, next - performance.now()));
+        arm();
+    }
+    function arm() {
+        clearTimeout(timer);
+        timer = setTimeout(loop, Math.max(0, M._korvane_next(performance.now()) - performance.now()));
     }
     function run() {
         if (document.hidden) {
@@ -195,9 +190,8 @@
         }
         if (ticking || document.hidden) return;
         ticking = true;
-        last = performance.now();
-        next = last + M._korvane_period();
-        timer = setTimeout(loop, next - last);
+        M._korvane_start_clock(performance.now());
+        arm();
     }
     function pause() {
         ticking = false;
@@ -215,18 +209,14 @@
         }
     });
     // A replay's keys or bar moved its position or changed its speed: the
-    // picture shows it at once, and the next timer event comes one period of
-    // the new speed after the last.
+    // picture shows it at once, and the timer waits for the deadline the
+    // game gives now.
     function afterInput() {
         showPointer();
-        if (!M._korvane_changed()) return;
+        if (!M._korvane_frame_due()) return;
         present();
         takeMessages();
-        next = Math.max(last + M._korvane_period(), performance.now());
-        if (ticking) {
-            clearTimeout(timer);
-            timer = setTimeout(loop, Math.max(0, next - performance.now()));
-        }
+        if (ticking) arm();
     }
 
     // ------------------------------------------------------------ the mouse and the keys
@@ -262,7 +252,7 @@
     // The characters as typed: the game's keys are plain lower-case letters
     // and it ignores every other character. While a replay plays, space,
     // '.', ',', ']' and '[' are its own, and so are the keys below.
-    const replayKeys = { ArrowLeft: 1, ArrowRight: 2, Home: 3, End: 4, Enter: 5 };
+    const replayKeys = { ArrowLeft: 0, ArrowRight: 1, Home: 2, End: 3, Enter: 4 };
     addEventListener('keydown', (e) => {
         if (!started || e.ctrlKey || e.metaKey || e.altKey || onControl(e.target)) return;
         // The game's keys and the replay's never scroll the page as well.
@@ -304,10 +294,7 @@
         }
         started = true;
         if (M._korvane_replaying()) {
-            status.textContent = 'Watching ' + name + ': space pauses and resumes, . and , step a tick while paused, ' +
-                '] and [ play faster and slower, Left and Right go 5 s back and on, Home and End go to the start ' +
-                'and the end, a click or drag on the bar goes there, Return plays on';
-            keysUntil = performance.now() + 6000;
+            status.textContent = 'Watching ' + name + ': ' + keysHelp();
             present();
         }
         run();

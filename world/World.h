@@ -26,6 +26,11 @@ constexpr int32_t ClientWidth = 530;
 constexpr int32_t ClientHeight = MapPixels;
 constexpr int32_t PanelLeft = MapPixels + 1;
 
+// The game's period: one tick every 50 ms of the player's time. The World
+// knows nothing of time; every host's clock and every replay's speed count
+// in it.
+constexpr int32_t TickPeriodMs = 50;
+
 // State
 constexpr int32_t Idle = 0;
 constexpr int32_t Walking = 1;

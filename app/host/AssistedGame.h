@@ -10,7 +10,7 @@
 
 #include "app/host/ShownPicture.h"
 #include "app/session/GameSession.h"
-#include "app/session/HostInput.h"
+#include "app/host/HostInput.h"
 #include "assist/Assist.h"
 
 class AssistedGame {

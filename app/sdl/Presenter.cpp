@@ -43,9 +43,10 @@ void Presenter::PaintInPlace(Canvas& picture, Canvas& scratch) {
     scratch.KeepPixelsIn(x_->Memory(1));
 }
 
-void Presenter::Present(const Canvas& image, Painter& painter, std::span<const Rect> also) {
+void Presenter::Present(const Canvas& image, bool whole, std::span<const Rect> parts) {
+    if (whole) whole_ = true;
     if (x_) {
-        PresentFromMemory(image, painter, also);
+        PresentFromMemory(image, parts);
         return;
     }
     // A window resized far beyond the picture (say to 20000 x 20000) gets
@@ -56,7 +57,6 @@ void Presenter::Present(const Canvas& image, Painter& painter, std::span<const R
     const int64_t pictureArea = int64_t(Canvas::Width) * scale_ * Canvas::Height * scale_;
     if (int64_t(w) * h > 4 * pictureArea) {
         whole_ = true;
-        painter.ClearChanges();
         return;
     }
     // SDL makes the surface anew when the window's size changes, sometimes
@@ -76,7 +76,6 @@ void Presenter::Present(const Canvas& image, Painter& painter, std::span<const R
         Copy(screen, now, Rect{0, 0, Canvas::Width, Canvas::Height});
         SDL_UpdateWindowSurface(window_);
         whole_ = false;
-        painter.ClearChanges();
         return;
     }
     rects_.clear();
@@ -84,9 +83,7 @@ void Presenter::Present(const Canvas& image, Painter& painter, std::span<const R
         const SDL_Rect sent = Copy(screen, now, part);
         if (sent.w > 0 && sent.h > 0) rects_.push_back(sent);
     };
-    for (const Rect& part : painter.Changes()) send(part);
-    for (const Rect& part : also) send(part);
-    painter.ClearChanges();
+    for (const Rect& part : parts) send(part);
     if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
 }
 
@@ -132,7 +129,7 @@ SDL_Rect Presenter::Copy(SDL_Surface* screen, const uint32_t* picture, const Rec
 
 // The parts go as they lie in the shared memory; a picture kept elsewhere
 // goes through the scratch one.
-void Presenter::PresentFromMemory(const Canvas& image, Painter& painter, std::span<const Rect> also) {
+void Presenter::PresentFromMemory(const Canvas& image, std::span<const Rect> parts) {
     int32_t which = image.Pixels() == x_->Memory(0) ? 0 : 1;
     if (image.Pixels() != x_->Memory(which))
         std::memcpy(x_->Memory(1), image.Pixels(), size_t(Canvas::Width) * Canvas::Height * 4);
@@ -142,11 +139,9 @@ void Presenter::PresentFromMemory(const Canvas& image, Painter& painter, std::sp
     if (whole) {
         send(Rect{0, 0, Canvas::Width, Canvas::Height});
     } else {
-        for (const Rect& part : painter.Changes()) send(part);
-        for (const Rect& part : also) send(part);
+        for (const Rect& part : parts) send(part);
     }
     whole_ = false;
-    painter.ClearChanges();
     if (parts_.empty()) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);

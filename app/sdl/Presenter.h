@@ -18,7 +18,6 @@
 
 #include "app/sdl/XScreen.h"
 #include "view/Canvas.h"
-#include "view/Painter.h"
 
 class Presenter {
 public:
@@ -31,17 +30,15 @@ public:
     // and are shown from it; elsewhere nothing changes.
     void PaintInPlace(Canvas& picture, Canvas& scratch);
 
-    void ShowWhole() { whole_ = true; }
-    // Shows what the painter painted on `image` since the last call, and
-    // tells it so; also the parts `also` where the host drew of its own.
-    void Present(const Canvas& image, Painter& painter, std::span<const Rect> also = {});
+    // Shows `image`: all of it when `whole`, else only `parts` of it.
+    void Present(const Canvas& image, bool whole, std::span<const Rect> parts);
 
 private:
     // The picture pixels of `part` into the surface, enlarged; whatever falls
     // outside the surface is left out. The part of the surface written, or
     // an empty one.
     SDL_Rect Copy(SDL_Surface* screen, const uint32_t* picture, const Rect& part);
-    void PresentFromMemory(const Canvas& image, Painter& painter, std::span<const Rect> also);
+    void PresentFromMemory(const Canvas& image, std::span<const Rect> parts);
 
     SDL_Window* window_;
     int32_t scale_;

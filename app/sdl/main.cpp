@@ -1,8 +1,8 @@
 // korvane: the game in its window. The SDL2 host around a game session: read
-// the options, create the session and the window, loading what painting
+// the options, create the host game and the window, loading what painting
 // needs while the first tick is still to come, then one loop on this one
 // thread that waits for the next deadline (every 50 ms, or a replay's period
-// at its speed) or an event, hands every event to the session, runs the
+// at its speed) or an event, hands every event to the host game, runs the
 // tick when it falls due and presents the picture; quit when the window is
 // closed.
 #include <SDL.h>
@@ -22,24 +22,16 @@
 #include "app/cli/Options.h"
 #include "app/record/GameFiles.h"
 #include "app/record/Recorder.h"
-#include "app/sdl/Assistance.h"
+#include "app/host/HostGame.h"
 #include "app/sdl/EndSignals.h"
 #include "app/sdl/Icon.h"
+#include "app/sdl/Pointers.h"
 #include "app/sdl/Presenter.h"
 #include "app/sdl/XDisplay.h"
-#include "app/host/ShownPicture.h"
-#include "app/session/GameSession.h"
-#include "app/session/HostInput.h"
-#include "app/session/ReplayControl.h"
 
 namespace {
 
 constexpr char Caption[] = "Trelmo Korvane (nedokončeno)";  // UTF-8, as SDL takes it
-
-using Clock = std::chrono::steady_clock;
-// The period of the timer: the game's 50 ms, or a replay's at its speed.
-constexpr Clock::duration GamePeriod = std::chrono::milliseconds(50);
-Clock::duration TickPeriod(const GameSession& game) { return std::chrono::milliseconds(game.PeriodMs()); }
 
 // SIGTERM, SIGINT and SIGHUP (the terminal went) end the game as the close
 // does, its recording closed; the loop looks for them between events, and a
@@ -68,9 +60,6 @@ bool EndComing() {
     SDL_PumpEvents();
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
-
-// For how long a replay's box lists the keys after it starts.
-constexpr Clock::duration KeysShown = std::chrono::seconds(6);
 
 // The client area is the SDL window's own size: SDL draws no frame of its
 // own. The game asks for its 530 x 340; the window has that many picture
@@ -116,10 +105,6 @@ private:
     SDL_Window* window_ = nullptr;
     int32_t scale_ = 1;
 };
-
-// Window pixels to picture pixels: divided by the scale, rounding down, also
-// left of and above the window (where a drag may go).
-int32_t ToPicture(int32_t v, int32_t scale) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); }
 
 int NoDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -197,56 +182,30 @@ int Fail(const char* what) {
     return 1;
 }
 
-// Everything that reaches the game between ticks comes through here: the
-// mouse on Image1 in window pixels and the typed characters, handed on in
-// the picture's pixels to the input every host shares (HostInput), which
-// says when a replay's keys or bar changed what the window shows.
+// Everything that reaches the game between ticks comes through here, in
+// window pixels, handed on in the picture's.
 struct Dispatch {
-    HostInput& Input;
+    HostGame& Game;
     int32_t Scale;
-    Assistance& Assist;
 
-    void MouseDown(int32_t wx, int32_t wy) { Input.MouseDown(ToPicture(wx, Scale), ToPicture(wy, Scale)); }
-    void MouseMove(int32_t wx, int32_t wy, uint32_t buttons) {
-        const int32_t x = ToPicture(wx, Scale), y = ToPicture(wy, Scale);
-        Assist.OverMap = x >= 0 && x < MapPixels && y >= 0 && y < MapPixels;
-        Input.MouseMove(x, y, buttons != 0);
-    }
-    void MouseUp(int32_t wx, int32_t wy) { Input.MouseUp(ToPicture(wx, Scale), ToPicture(wy, Scale)); }
+    int32_t P(int32_t v) const { return HostGame::ToPicture(v, Scale); }
     // The characters as typed, in UTF-8. The keys of the game are plain
     // letters; a character beyond ASCII can match none of them.
     void Text(const char* text) {
         for (const char* c = text; *c; c++)
-            if (static_cast<unsigned char>(*c) < 0x80) Input.Character(*c);
+            if (static_cast<unsigned char>(*c) < 0x80) Game.Character(*c);
     }
     // The keys that type no character: the replay's seeks and its take-over.
     void Key(SDL_Keycode key) {
         switch (key) {
-        case SDLK_LEFT: Input.Key(HostInput::ReplayKey::Back); break;
-        case SDLK_RIGHT: Input.Key(HostInput::ReplayKey::On); break;
-        case SDLK_HOME: Input.Key(HostInput::ReplayKey::Start); break;
-        case SDLK_END: Input.Key(HostInput::ReplayKey::End); break;
+        case SDLK_LEFT: Game.Key(HostInput::ReplayKey::Back); break;
+        case SDLK_RIGHT: Game.Key(HostInput::ReplayKey::On); break;
+        case SDLK_HOME: Game.Key(HostInput::ReplayKey::Start); break;
+        case SDLK_END: Game.Key(HostInput::ReplayKey::End); break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: Input.Key(HostInput::ReplayKey::TakeOver); break;
+        case SDLK_KP_ENTER: Game.Key(HostInput::ReplayKey::TakeOver); break;
         default: break;
         }
-    }
-};
-
-// What the window shows (ShownPicture: the session's picture, and the
-// replay's box and what --assist draws over a copy of it), presented.
-struct Screen {
-    Presenter& To;
-    GameSession& Game;
-    Assistance& Assist;
-    ShownPicture& Picture;
-    Clock::time_point KeysUntil;
-
-    void Show() {
-        const Canvas& shown = Picture.Compose(Clock::now() < KeysUntil);
-        To.Present(shown, Game.Form().painter, Picture.Over());
-        Game.Shown();
-        Assist.Shown();
     }
 };
 
@@ -301,44 +260,56 @@ std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, H
     return std::nullopt;
 }
 
+// The host's clock, as the game counts it.
+HostGame::Time Now() {
+    return std::chrono::duration_cast<HostGame::Time>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+// The frame the game has to show, shown, and the pointer as it asks.
+void Show(HostGame& game, Presenter& presenter) {
+    const HostGame::Frame frame = game.TakeFrame(Now());
+    presenter.Present(frame.Picture, frame.Whole, frame.Parts);
+    game.Shown();
+}
+
 // Until the deadline (`now` is before it): waits for the first event, in whole milliseconds
 // rounded up so that it never wakes just before it, then takes the events
 // that came, handing each on, but never past the deadline. False when the
 // window was closed or an end was asked for.
-bool DispatchEvents(Clock::time_point now, Clock::time_point next, Dispatch& to, Screen& screen) {
+bool DispatchEvents(HostGame::Time now, HostGame::Time next, Dispatch& to, Presenter& presenter,
+                    Pointers& pointers) {
+    HostGame& game = to.Game;
     const int64_t left = std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, int(left))) return !EndAsked;
-    bool repaint = false;  // the window system lost what the window showed
     do {
         switch (e.type) {
         case SDL_QUIT:  // the window manager closed the window, or a signal came
             return false;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+            // The window system lost what the window showed.
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: repaint = true; break;
-            case SDL_WINDOWEVENT_LEAVE: to.Assist.OverMap = false; break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: game.ShowWhole(); break;
+            case SDL_WINDOWEVENT_LEAVE: game.PointerLeft(); break;
             default: break;
             }
             break;
-        case SDL_MOUSEBUTTONDOWN: to.MouseDown(e.button.x, e.button.y); break;
-        case SDL_MOUSEMOTION: to.MouseMove(e.motion.x, e.motion.y, e.motion.state); break;
-        case SDL_MOUSEBUTTONUP: to.MouseUp(e.button.x, e.button.y); break;
+        case SDL_MOUSEBUTTONDOWN: game.MouseDown(to.P(e.button.x), to.P(e.button.y)); break;
+        case SDL_MOUSEMOTION: game.MouseMove(to.P(e.motion.x), to.P(e.motion.y), e.motion.state != 0); break;
+        case SDL_MOUSEBUTTONUP: game.MouseUp(to.P(e.button.x), to.P(e.button.y)); break;
         case SDL_TEXTINPUT: to.Text(e.text.text); break;
         case SDL_KEYDOWN: to.Key(e.key.keysym.sym); break;
         default: break;
         }
-    } while (!EndAsked && Clock::now() < next && SDL_PollEvent(&e));
-    // Once for all the exposes that came together (a window dragged
-    // across sends many).
-    if (repaint) screen.To.ShowWhole();
-    if (to.Input.Changed) to.Assist.Game.Sought(screen.Game);
-    if (repaint || to.Input.Changed) screen.Show();
-    to.Assist.ShowPointer(screen.Game.Form().world);
+    } while (!EndAsked && Now() < next && SDL_PollEvent(&e));
+    // Once for all the events that came together (a window dragged across
+    // sends many exposes).
+    if (game.FrameDue()) Show(game, presenter);
+    pointers.Show(game.PointerShape());
     return !EndAsked;
 }
 
@@ -368,76 +339,49 @@ int main(int argc, char** argv) {
     // Should the display go before the game starts, the recording goes too.
     SayLastWordsOnLostXConnection([](void* r) { static_cast<Recorder*>(r)->Discard(); }, &recorder);
 
-    // The game session is made first, and its timer runs from then: the
-    // sheets (decoded as the main window is made) and the font are loaded,
-    // and the display is opened and the window mapped, while the first tick
-    // is still to come, so that it paints at once and no tick ever waits for
-    // them. The ticks fall due every 50 ms on deadlines counted from that
-    // moment, so they keep their rhythm whatever each one costs. Ticks that
-    // fell due during a stall are merged into one, and the next comes on the
-    // same rhythm.
+    // The game is made first, and its clock runs from then: the sheets
+    // (decoded as the main window is made) and the font are loaded, and the
+    // display is opened and the window mapped, while the first tick is
+    // still to come, so that it paints at once and no tick ever waits for
+    // them (see HostGame for the clock's rule).
     WindowClientArea client;
-    GameSession game(client);
-    Clock::time_point next = Clock::now() + GamePeriod;
-    game.Form().LoadAssets();
+    HostGame game(client, std::cout, std::cerr);
+    game.StartClock(Now());
+    game.LoadAssets();
     HostWindow window;
     {
         OpeningWindow opening(recorder.Recording() ? options.Record.c_str() : nullptr);
         if (EndAsked) return 0;  // an end asked before now: the handler only noted it
-        if (std::optional<int> status = OpenWindow(options, game.Form().ImageList2, window)) return *status;
+        if (std::optional<int> status = OpenWindow(options, game.Icons(), window)) return *status;
     }
     client.Attach(window.window, window.scale);
     if (EndAsked) return 0;
 
-    game.Create();
     game.EndWhen(EndComing);
     game.Start(options.Replay.empty() ? std::nullopt : std::optional(std::move(replay)),
-               recorder.Recording() ? &recorder : nullptr, std::cout, std::cerr);
+               recorder.Recording() ? &recorder : nullptr, options.Assist, Now());
     unplayed.played = true;
-    SayLastWordsOnLostXConnection([](void* g) { static_cast<GameSession*>(g)->Close(); }, &game);
-    if (game.Replaying())
-        std::cout << "korvane: the replay's keys: space pauses and resumes, . and , step a tick while paused, "
-                     "] and [ play faster and slower, Left and Right go 5 s back and on, Home and End go to "
-                     "the start and the end, a click or drag on the bar goes there, Return plays on"
-                  << std::endl;
+    SayLastWordsOnLostXConnection([](void* g) { static_cast<HostGame*>(g)->Close(); }, &game);
+    if (game.Replaying()) std::cout << "korvane: the replay's keys: " << ReplayKeysHelp << std::endl;
     Presenter presenter(window.window, window.scale);
-    Assistance assist;
-    assist.On = options.Assist;
-    ShownPicture picture(game);
-    HostInput input(game);
-    assist.Start(game, picture, input);
-    presenter.PaintInPlace(game.Form().Image1, picture.Scratch());
-    Screen screen{presenter, game, assist, picture, Clock::now() + KeysShown};
-    screen.Show();
+    Pointers pointers(options.Assist);
+    presenter.PaintInPlace(game.Picture(), game.Scratch());
+    Show(game, presenter);
 
-    Dispatch to{input, window.scale, assist};
-    Clock::time_point last = next - GamePeriod;  // when the last timer event fell due
+    Dispatch to{game, window.scale};
     while (!EndAsked) {
-        Clock::time_point now = Clock::now();
-        if (now >= next) {
+        if (game.Due(Now())) {
             // What the held notices say is known before the tick: the
             // client area it restores is the one the window has.
             if (window.xdisplay && ReleaseHeldNotices(window.xdisplay)) SDL_PumpEvents();
             game.Tick();
-            assist.Game.Ticked(game);
             window.placer->Settle(window.window);
-            screen.Show();
-            assist.ShowPointer(game.Form().world);
-            // Time to spare until the next tick: the replay is passed
-            // through ahead, so that seeks find their states at hand.
-            if (ReplayControl* r = game.Replay()) r->WorkAhead(ReplayControl::AheadPerPeriod);
-            last = next;
-            next += TickPeriod(game);
-            now = Clock::now();
-            while (next <= now) next += TickPeriod(game);
+            Show(game, presenter);
+            pointers.Show(game.PointerShape());
+            game.Caught(Now());
         }
-        if (!DispatchEvents(now, next, to, screen)) break;
-        // A replay's keys change the position or the speed: the next timer
-        // event comes one period of the new speed after the last.
-        if (input.Changed) {
-            input.Changed = false;
-            next = std::max(last + TickPeriod(game), Clock::now());
-        }
+        const HostGame::Time now = Now();
+        if (!DispatchEvents(now, game.Next(now), to, presenter, pointers)) break;
     }
     // The game ends at once (closed, or by a signal), and its window goes
     // with its connection to the display; a recording gets its last line.

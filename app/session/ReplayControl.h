@@ -28,6 +28,7 @@
 #include "app/session/FormDriver.h"
 #include "app/session/GameState.h"
 #include "app/session/Recording.h"
+#include "world/World.h"
 
 // A command of a script the window plays: a run of ticks, a mouse or key
 // event, or a hash check. The runner's outputs (dump, frame, hash) have no
@@ -56,8 +57,9 @@ struct ReplaySpeed {
     const char* Name;
 };
 inline constexpr ReplaySpeed ReplaySpeeds[] = {
-    {1, 200, "1/4x"}, {1, 100, "1/2x"}, {1, 50, "1x"}, {2, 50, "2x"},
-    {4, 50, "4x"},    {8, 50, "8x"},    {16, 50, "16x"},
+    {1, 4 * TickPeriodMs, "1/4x"}, {1, 2 * TickPeriodMs, "1/2x"}, {1, TickPeriodMs, "1x"},
+    {2, TickPeriodMs, "2x"},       {4, TickPeriodMs, "4x"},       {8, TickPeriodMs, "8x"},
+    {16, TickPeriodMs, "16x"},
 };
 inline constexpr int32_t NormalSpeed = 2;
 inline constexpr int32_t SpeedCount = int32_t(sizeof ReplaySpeeds / sizeof ReplaySpeeds[0]);

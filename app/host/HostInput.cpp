@@ -1,4 +1,4 @@
-#include "app/session/HostInput.h"
+#include "app/host/HostInput.h"
 
 #include "app/session/ReplayControl.h"
 #include "app/session/ReplayOverlay.h"
