@@ -402,6 +402,27 @@ TEST(ReplayControl, TheRecordingFollowsThePosition) {
     EXPECT_EQ(RunnerStatus(followed), 0);
 }
 
+// A short file may claim a replay of hundreds of thousands of hours: what
+// the game keeps for it grows with what is played, never with what the
+// file claims, and the recording of what was played passes the runner.
+TEST(ReplayControl, AClaimedLengthCostsNothingUntilPlayed) {
+    std::string script;
+    for (int i = 0; i < 150; i++) script += "tick 2147483647\nkey s\n";
+    Scratch scratch;
+    const fs::path file = scratch.dir / "new.txt";
+    Watched game;
+    ASSERT_EQ(game.recorder.Create(file.string(), "1", 0), "");
+    ASSERT_NO_THROW(game.Start(script));
+    ReplayControl& r = *game.replay;
+    EXPECT_EQ(r.Length(), 150 * int64_t(INT32_MAX));
+    for (int i = 0; i < 250; i++) r.Timer();
+    r.WorkAhead(ReplayControl::AheadPerPeriod);
+    EXPECT_LT(r.MemoryKept(), ReplayControl::StateBudget + 1'000'000);
+    r.TakeOver();
+    game.session.Close();
+    EXPECT_EQ(RunnerStatus(ReadAll(file)), 0);
+}
+
 // ---- The box ----------------------------------------------------------------
 
 // The box is drawn on the host's copy of the picture and nowhere outside

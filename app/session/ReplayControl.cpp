@@ -53,7 +53,8 @@ ReplayControl::ReplayControl(FormDriver& game, std::vector<ReplayStep> steps, Re
     const int64_t most = int64_t(StateBudget / sizeof(Kept));
     interval_ = std::max(MinInterval, (length_ + most - 2) / (most - 1));
     kept_.reserve(size_t(length_ / interval_ + 1));
-    if (recording_) hashes_.reserve(size_t(length_ / Recording::HashEvery));
+    // The hashes grow with what is played, never with the length the
+    // script claims (a few bytes may claim a length of years).
 }
 
 ReplayControl::~ReplayControl() = default;
