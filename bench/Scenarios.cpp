@@ -27,7 +27,7 @@ GameState BusiestState(int32_t ticks, int32_t* atTick, int32_t* busy) {
     GameState best = Capture(form);
     int32_t bestTick = 0, bestBusy = -1;
     for (int32_t t = 1; t <= ticks; t++) {
-        form.SimulateTick();  // painting changes nothing in the World
+        form.Timer1Timer();  // painting changes nothing in the World
         int32_t n = BusyUnits(form.world);
         if (n > bestBusy) {
             bestBusy = n;

@@ -10,6 +10,11 @@
 
 GameState Capture(const TForm1& form);
 void Restore(TForm1& form, const GameState& state);
+// A tick as every host runs it and shows it: the timer event, then its
+// picture (painted when shown, as the session paints it).
+inline void ShownTick(TForm1& form) {
+    if (form.Timer1Timer()) form.PaintFrame();
+}
 
 // Living units that walk or fight: the measure of how busy a moment is.
 int32_t BusyUnits(const World& w);

@@ -16,7 +16,7 @@
 // same ticks without the sleeps beside them. And the painting of the
 // opening's picture against a memset of the 530 x 340 x 4 bytes of the
 // surface, timed turn about in the same iterations. Sim is phases 1 to 10, Paint is
-// PaintFrame alone (timed inside the same ticks), Tick is the whole GameTick,
+// PaintFrame alone (timed inside the same ticks), Tick is the whole tick as shown (ShownTick),
 // and Phase/<name> times one simulation phase inside whole simulated ticks.
 #include <benchmark/benchmark.h>
 
@@ -87,11 +87,11 @@ void RunTicks(benchmark::State& st, const Scenario& sc, void (*tick)(TForm1&)) {
 }
 
 void BM_Sim(benchmark::State& st, const Scenario* sc) {
-    RunTicks(st, *sc, [](TForm1& f) { f.SimulateTick(); });
+    RunTicks(st, *sc, [](TForm1& f) { f.Timer1Timer(); });
 }
 
 void BM_Tick(benchmark::State& st, const Scenario* sc) {
-    RunTicks(st, *sc, [](TForm1& f) { f.GameTick(); });
+    RunTicks(st, *sc, [](TForm1& f) { ShownTick(f); });
 }
 
 // PaintFrame alone, on the World as the simulation of each tick leaves it.
@@ -104,7 +104,7 @@ void BM_Paint(benchmark::State& st, const Scenario* sc) {
         Restore(form, start);
         double spent = 0;
         for (int32_t i = 0; i < sc->ticks; i++) {
-            form.SimulateTick();
+            form.Timer1Timer();
             auto t0 = Clock::now();
             form.PaintFrame();
             spent += Seconds(t0, Clock::now());
@@ -168,8 +168,8 @@ void BM_WholeGame(benchmark::State& st, bool paint) {
         TForm1 form(client);
         form.FormCreate();
         for (int32_t i = 0; i < GameTicks; i++) {
-            if (paint) form.GameTick();
-            else form.SimulateTick();
+            if (paint) ShownTick(form);
+            else form.Timer1Timer();
         }
         benchmark::DoNotOptimize(form.world);
     }
@@ -197,12 +197,12 @@ void BM_Rhythm(benchmark::State& st, int32_t first, int32_t last, std::chrono::m
     int64_t ticks = 0;
     for (auto _ : st) {
         Restore(form, OpeningState());
-        for (int32_t t = 1; t < first; t++) form.GameTick();
+        for (int32_t t = 1; t < first; t++) ShownTick(form);
         double spent = 0;
         for (int32_t t = first; t <= last; t++) {
             if (sleep.count() > 0) std::this_thread::sleep_for(sleep);
             auto t0 = Clock::now();
-            form.SimulateTick();
+            form.Timer1Timer();
             auto t1 = Clock::now();
             form.PaintFrame();
             auto t2 = Clock::now();
@@ -229,7 +229,7 @@ void BM_PaintAgainstMemset(benchmark::State& st) {
     WindowlessClientArea client;
     TForm1 form(client);
     Restore(form, OpeningState());
-    form.SimulateTick();
+    form.Timer1Timer();
     std::vector<uint8_t> bytes(size_t(Canvas::Width) * Canvas::Height * 4);
     double paint = 0, fill = 0;
     int value = 0;

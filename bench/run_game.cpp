@@ -1,14 +1,14 @@
 // korvane-bench-game MODE TICKS: plays TICKS ticks without input, for timing a
 // whole process, for counting instructions under callgrind, and for comparing
 // two builds.
-//   painted    from FormCreate, every tick a whole GameTick (as the headless
-//              runner's "tick N" does)
+//   painted    from FormCreate, every tick a whole tick, shown (ShownTick:
+//              the timer event and its picture, as a host shows each at 1x)
 //   unpainted  from FormCreate, every tick the simulation phases only
 //   opening, busiest, dense-footmen, dense-battle
-//              TICKS times a whole GameTick on that starting state (see
+//              TICKS times a whole shown tick on that starting state (see
 //              Scenarios.h), restored before each one
 //   frames, frames-busiest, frames-dense-footmen, frames-dense-battle
-//              TICKS whole GameTicks one after the other from the opening or
+//              TICKS whole shown ticks one after the other from the opening or
 //              that state; the checksum takes in every World and every
 //              picture on the way (slow)
 // Prints a checksum of the last World (and of all on the way, for frames), so
@@ -48,13 +48,13 @@ int main(int argc, char** argv) {
     uint64_t all = 1469598103934665603ULL;
     GameState start;
     if (mode == "painted") {
-        for (long i = 0; i < ticks; i++) form.GameTick();
+        for (long i = 0; i < ticks; i++) ShownTick(form);
     } else if (mode == "unpainted") {
-        for (long i = 0; i < ticks; i++) form.SimulateTick();
+        for (long i = 0; i < ticks; i++) form.Timer1Timer();
     } else if (StartState(mode, start)) {
         for (long i = 0; i < ticks; i++) {
             Restore(form, start);
-            form.GameTick();
+            ShownTick(form);
         }
     } else if (mode.starts_with("frames")) {
         std::string_view from = mode == "frames" ? "opening" : mode.substr(7);
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         // sums of two builds compare.
         std::vector<uint8_t> rgb(size_t(Canvas::Width) * Canvas::Height * 3);
         for (long i = 0; i < ticks; i++) {
-            form.GameTick();
+            ShownTick(form);
             all = Checksum(&form.world, sizeof(World), all);
             form.Image1.CopyRgb(rgb.data());
             all = Checksum(rgb.data(), rgb.size(), all);

@@ -24,9 +24,9 @@ namespace {
 constexpr int64_t MaxTicks = 60;
 constexpr int32_t LongestRun = 20;  // ticks of one run of the player
 
-// Timer1Timer without the painting: the simulation phases of the tick.
+// The tick, its picture left unpainted (no host shows it).
 void TickWithoutPainting(TForm1& f) {
-    if (f.world.Running) f.SimulateTick();
+    f.Timer1Timer();
 }
 
 class ByteChoices final : public Choices {

@@ -70,7 +70,8 @@ struct Session {
         return slot;
     }
     void Tick(int n = 1) {
-        for (int i = 0; i < n; i++) form.Timer1Timer();
+        for (int i = 0; i < n; i++)
+            if (form.Timer1Timer()) form.PaintFrame();
     }
     void Key(char c) { form.FormKeyPress(c); }
     // A press and release where the pointer rests.

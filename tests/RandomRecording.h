@@ -32,7 +32,7 @@ public:
     }
     void Ticks(int32_t n) override {
         for (int32_t i = 0; i < n && !Over(); i++) {
-            form_.SimulateTick();
+            form_.Timer1Timer();
             run_++;
             if (++ticks_ % 100 == 0) {
                 EndRun();

@@ -128,7 +128,7 @@ struct Pair final : Table {
     void Ticks(int32_t n) override {
         for (int32_t i = 0; i < n && !Over(); i++) {
             tick++;
-            fast.Timer1Timer();
+            if (fast.Timer1Timer()) fast.PaintFrame();
             if (plain.world.Running) {
                 PlainSimulation(plain.world, plain.Random);
                 PlainPaintFrame(plain);

@@ -751,7 +751,10 @@ TEST(Headless, PicturesPaintedOnDemandAreThoseOfEveryTick) {
         while (ReadCommand(in, c, error)) {
             EXPECT_EQ(error, "");
             if (c.op == ScriptCommand::Tick)
-                for (int32_t i = 0; i < c.x; i++) session.Tick(), every.Timer1Timer();
+                for (int32_t i = 0; i < c.x; i++) {
+                    session.Tick();
+                    if (every.Timer1Timer()) every.PaintFrame();
+                }
             if (CommandOf(c.op).reach == CommandReach::Event) {
                 session.Event(c);
                 if (c.op == ScriptCommand::Down) every.Image1MouseDown(c.x, c.y);

@@ -42,7 +42,7 @@ struct WindowTable : Table {
     void Up(int32_t x, int32_t y) override { form.Image1MouseUp(x, y), AfterEvent(); }
     void Key(char key) override { form.FormKeyPress(key), AfterEvent(); }
     void Ticks(int32_t n) override {
-        for (int32_t i = 0; i < n && !Over(); i++) form.SimulateTick(), AfterTick();
+        for (int32_t i = 0; i < n && !Over(); i++) form.Timer1Timer(), AfterTick();
     }
     virtual void AfterTick() = 0;
     virtual void AfterEvent() = 0;
@@ -247,7 +247,7 @@ public:
     void Ticks(int32_t n) override {
         Note("tick " + std::to_string(n));
         for (int32_t i = 0; i < n && !Over(); i++) {
-            form_.Timer1Timer();
+            if (form_.Timer1Timer()) form_.PaintFrame();
             Check(watch_->AfterTick(form_.world));
         }
     }

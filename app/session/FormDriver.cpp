@@ -11,10 +11,7 @@ bool HandEvent(TForm1& form, const ScriptCommand& e) {
 }
 
 void FormDriver::Tick() {
-    if (form_.world.Running) {
-        form_.SimulateTick();  // Picture() paints it: the painting is the tick's last phase
-        painted_ = Painted::FromTheWorld;
-    }
+    if (form_.Timer1Timer()) painted_ = Painted::FromTheWorld;  // Picture() paints it
     if (recording_) recording_->Tick(form_.State);
 }
 

@@ -122,7 +122,7 @@ bool ReplayControl::Ending() {
 // any the game has been to leaves what later seeks and recordings need.
 void ReplayControl::PlayTick(Pass pass) {
     if (pass == Pass::Play) game_.Tick();
-    else if (form_.world.Running) form_.SimulateTick();
+    else form_.Timer1Timer();
     position_++;
     if (++ticked_ == steps_[next_].x) next_++, ticked_ = 0;
     if (position_ <= passed_) return;

@@ -21,19 +21,12 @@ void TForm1::FormCreate() {
     world.Running = true;
 }
 
-void TForm1::Timer1Timer() {
-    if (world.Running) GameTick();
-}
-
 // The whole tick at a glance: eleven phases, each once, in this order, each
-// seeing what the ones before it did. Phases 1 to 10 are the simulation, and
-// the picture of phase 11 shows the World exactly as they left it.
-void TForm1::GameTick() {
-    SimulateTick();  // phases 1 to 10
-    PaintFrame();    // 11
-}
-
-void TForm1::SimulateTick() {
+// seeing what the ones before it did. Phases 1 to 10 are the simulation
+// here; the picture of phase 11 (PaintFrame) shows the World exactly as
+// they left it.
+bool TForm1::Timer1Timer() {
+    if (!world.Running) return false;
     FixClientSize();               // 1
     SettleIdle(world);             // 2
     CheckDeaths(world);            // 3
@@ -44,6 +37,7 @@ void TForm1::SimulateTick() {
     AcquireTargets(world);         // 8
     EnemyOrders(world);            // 9
     RevealFog(world);              // 10
+    return true;
 }
 
 // Height first, then width, so a resized window is back within one tick.

@@ -63,9 +63,11 @@ public:
     bool LoadAssets();
 
     void FormCreate();
-    void Timer1Timer();
-    void GameTick();
-    void SimulateTick();  // the ten phases before the painting: what GameTick runs but PaintFrame
+    // The tick: the timer event's ten phases while the game runs (false,
+    // doing nothing, once it does not). Every caller ticks through it; its
+    // picture, the tick's last phase, is PaintFrame, which a host runs when
+    // it shows the picture (only the last of a run of ticks is seen).
+    bool Timer1Timer();
     void FixClientSize();
     void PaintFrame();
 
