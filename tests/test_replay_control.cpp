@@ -123,7 +123,7 @@ TEST(ReplayControl, EverySeekLandsOnTheStateAndPictureOfThatTick) {
     Watched game;
     game.Paused(script);
     ASSERT_EQ(game.replay->Length(), length);
-    ASSERT_EQ(game.replay->Interval(), ReplayControl::MinInterval);
+    ASSERT_EQ(game.replay->Interval(), Timeline::MinInterval);
     const struct {
         int64_t to;
         int64_t ahead;  // WorkAhead before the seek
@@ -140,7 +140,7 @@ TEST(ReplayControl, EverySeekLandsOnTheStateAndPictureOfThatTick) {
         EXPECT_EQ(game.Hash(), truth.hash);
         EXPECT_TRUE(game.Shows(truth.frame));
         if (passed) {
-            EXPECT_LT(game.replay->TicksReplayed(), ReplayControl::MinInterval) << "from the nearest state kept";
+            EXPECT_LT(game.replay->TicksReplayed(), Timeline::MinInterval) << "from the nearest state kept";
         }
     }
     EXPECT_TRUE(game.replay->Replaying()) << "paused at the end, the replay waits";
@@ -417,7 +417,7 @@ TEST(ReplayControl, AClaimedLengthCostsNothingUntilPlayed) {
     EXPECT_EQ(r.Length(), 150 * int64_t(INT32_MAX));
     for (int i = 0; i < 250; i++) r.Timer();
     r.WorkAhead(ReplayControl::AheadPerPeriod);
-    EXPECT_LT(r.MemoryKept(), ReplayControl::StateBudget + 1'000'000);
+    EXPECT_LT(r.MemoryKept(), Timeline::StateBudget + 1'000'000);
     r.TakeOver();
     game.session.Close();
     EXPECT_EQ(RunnerStatus(ReadAll(file)), 0);

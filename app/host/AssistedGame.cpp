@@ -9,7 +9,7 @@ void AssistedGame::Start(GameSession& game, ShownPicture& picture, HostInput& in
     // A replay's end is watched at every tick the replay passes, ahead of
     // the position or on a seek's way, so that it is found where it came.
     if (ReplayControl* r = game.Replay())
-        r->OnPassed = [this](const World& w, int64_t tick) { watch_.Passed(w, tick); };
+        r->WatchPassing([this](const World& w, int64_t tick) { watch_.Passed(w, tick); });
     watch_.Passed(form.world, game.Ticks());
     watch_.Look(form.world, game.Ticks(), game.Replaying());
 }

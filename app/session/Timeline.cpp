@@ -1,0 +1,163 @@
+#include "app/session/Timeline.h"
+
+#include <algorithm>
+#include <ostream>
+
+// The game at a position: its whole state and where in the recording it
+// stands. Taken just after a tick, the steps that follow it are still to
+// come (next is one of them); taken at the position on screen, they have
+// been played and next is a run of ticks.
+struct Timeline::Kept {
+    GameState state;
+    size_t next;
+    int32_t ticked;
+    int64_t position;
+};
+
+Timeline::Timeline(FormDriver& game, std::vector<ReplayStep> steps, Recording* recording)
+    : game_(game), form_(game.Form()), steps_(std::move(steps)), recording_(recording) {
+    for (const ReplayStep& s : steps_)
+        if (s.op == ScriptCommand::Tick) length_ += s.x;
+    // As close together as the budget allows for this length: kept_ then
+    // never holds more than `most` states.
+    const int64_t most = int64_t(StateBudget / sizeof(Kept));
+    interval_ = std::max(MinInterval, (length_ + most - 2) / (most - 1));
+    kept_.reserve(size_t(length_ / interval_ + 1));
+    // The hashes grow with what is played, never with the length the
+    // script claims (a few bytes may claim a length of years).
+}
+
+Timeline::~Timeline() = default;
+
+size_t Timeline::MemoryKept() const {
+    return kept_.capacity() * sizeof(Kept) + hashes_.capacity() * sizeof(uint64_t) +
+           (ahead_ ? sizeof(Kept) : 0) + (here_ ? sizeof(Kept) : 0);
+}
+
+void Timeline::Capture(Kept& k) const {
+    k.state = form_.State;
+    k.next = next_;
+    k.ticked = ticked_;
+    k.position = position_;
+}
+
+void Timeline::Restore(const Kept& k) {
+    form_.State = k.state;
+    next_ = k.next;
+    ticked_ = k.ticked;
+    position_ = k.position;
+}
+
+void Timeline::Begin() {
+    kept_.emplace_back();
+    Capture(kept_.back());
+    ApplyUpToTick(Pass::Play);
+}
+
+void Timeline::ApplyUpToTick(Pass pass) {
+    // The hash of the game as it stands, while no event has changed it: a
+    // script may check it many times over.
+    bool known = false;
+    uint64_t h = 0;
+    for (; next_ < steps_.size() && steps_[next_].op != ScriptCommand::Tick && !Ending(); next_++) {
+        const ReplayStep& s = steps_[next_];
+        if (s.op != ScriptCommand::CheckHash) {
+            const ScriptCommand e{.op = s.op, .x = s.x, .y = s.y};
+            if (pass == Pass::Through) HandEvent(form_, e);
+            else game_.Send(e, pass == Pass::Play);
+            known = false;
+        } else if (next_ >= checked_) {
+            if (!known) h = StateHash(form_.State), known = true;
+            if (h != s.hash) failures_.emplace_back(next_, h);
+        }
+    }
+    checked_ = std::max(checked_, next_);
+}
+
+bool Timeline::Ending() {
+    if (!ending_ && ++sinceAsked_ % 4096 == 0) ending_ = game_.EndAsked();
+    return ending_;
+}
+
+// A tick beyond any the game has been to leaves what later seeks and
+// recordings need.
+void Timeline::PlayTick(Pass pass) {
+    if (pass == Pass::Play) game_.Tick();
+    else form_.Timer1Timer();
+    position_++;
+    if (++ticked_ == steps_[next_].x) next_++, ticked_ = 0;
+    if (position_ <= passed_) return;
+    passed_ = position_;
+    if (OnPassed) OnPassed(form_.world, position_);
+    if (position_ % interval_ == 0) {
+        kept_.emplace_back();
+        Capture(kept_.back());
+    }
+    if (recording_ && position_ % Recording::HashEvery == 0) hashes_.push_back(StateHash(form_.State));
+}
+
+void Timeline::PassTo(int64_t t) {
+    while (position_ < t && !Ending()) {
+        ApplyUpToTick(Pass::Through);
+        if (ending_) return;
+        PlayTick(Pass::Through);
+    }
+}
+
+int64_t Timeline::Seek(int64_t t) {
+    t = std::clamp<int64_t>(t, 0, length_);
+    if (t == position_) return 0;
+    // From the latest of: the state kept at or before t, where WorkAhead
+    // stopped, and the game itself when t lies ahead of it.
+    const Kept* from = &kept_[size_t(std::min<int64_t>(t / interval_, int64_t(kept_.size()) - 1))];
+    if (ahead_ && ahead_->position <= t && ahead_->position > from->position) from = ahead_.get();
+    if (position_ > t || position_ < from->position) Restore(*from);
+    const int64_t start = position_;
+    PassTo(t);
+    return t - start;
+}
+
+void Timeline::Tell(std::ostream& err) {
+    for (; told_ < failures_.size() && failures_[told_].first < next_; told_++) {
+        const ReplayStep& s = steps_[failures_[told_].first];
+        err << "line " << s.line << ": " << HashMismatch(failures_[told_].second, s.hash) << '\n';
+    }
+}
+
+void Timeline::Rerecord() {
+    if (!recording_) return;
+    recording_->Rewind();
+    for (size_t i = 0; i < next_ || (i == next_ && ticked_ > 0); i++) {
+        const ReplayStep& s = steps_[i];
+        if (s.op == ScriptCommand::Tick) recording_->Ticks(i < next_ ? s.x : ticked_, hashes_);
+        else if (s.op != ScriptCommand::CheckHash)  // the recording has hash lines of its own
+            recording_->Event({.op = s.op, .x = s.x, .y = s.y});
+    }
+    recording_->Commit();
+}
+
+void Timeline::Cut() {
+    steps_.resize(next_);
+    steps_.shrink_to_fit();
+}
+
+void Timeline::Forget() {
+    kept_ = {};
+    hashes_ = {};
+    ahead_.reset();
+    here_.reset();
+}
+
+void Timeline::WorkAhead(int64_t ticks) {
+    if (ending_ || passed_ >= length_ || ticks <= 0) return;
+    if (!here_) here_ = std::make_unique<Kept>();
+    Capture(*here_);
+    // On from the furthest state at hand.
+    const Kept* from = &kept_.back();
+    if (ahead_ && ahead_->position > from->position) from = ahead_.get();
+    if (position_ < from->position) Restore(*from);
+    PassTo(std::min(length_, passed_ + ticks));
+    if (!ahead_) ahead_ = std::make_unique<Kept>();
+    Capture(*ahead_);
+    Restore(*here_);
+}
