@@ -165,7 +165,7 @@ OrderMark OrderOfPress(const World& before, int32_t x, int32_t y) {
     if (!w.MouseInMap || (w.CommandMode != CommandMove && w.CommandMode != CommandAttack)) return none;
     bool ordered = false;  // a unit that the order reaches
     for (int32_t s = 0; s <= w.LastSlot && !ordered; s++)
-        ordered = Living(w, s) && w.Selected[s] && !w.Building[s] && !w.Enemy[s];
+        ordered = Orderable(w, s);
     if (!ordered) return none;
     OrderMark m;
     m.TicksLeft = OrderMark::Ticks;

@@ -5,10 +5,11 @@
 // event, a bad line must come with a message of one line, and every dump
 // and hash must be whole.
 //
-// Every input plays on one session, restored to the opening in between. The
-// session paints only for the frame lines, and the harness once more at the
-// end, from the state the script reached: painting never writes the World,
-// and building a window and painting every tick would cost ten times the rest.
+// Every input plays on a new session, as the runner's does, on sprite
+// sheets and glyphs decoded once for all. The session paints only for the
+// frame lines, and the harness once more at the end, from the state the
+// script reached: painting never writes the World, and painting every tick
+// would cost ten times the rest.
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -23,13 +24,6 @@
 namespace {
 
 constexpr int64_t MaxTicks = 20;
-
-// The session all inputs play on.
-GameSession& Game() {
-    static WindowlessClientArea client;
-    static GameSession session(client, SharedAssets());
-    return session;
-}
 
 // Nothing is written: a fuzzed path could name any file. The picture is read
 // whole, row by row as the writer reads it.
@@ -50,8 +44,9 @@ bool IsHashText(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    GameSession& game = Game();
-    game.Restore(GameState{OpeningWorld(), Pcg32{}});  // as a new game has it: FormCreate draws nothing
+    WindowlessClientArea client;
+    GameSession game(client, SharedAssets());
+    game.Create();
     const World& world = game.State().world;
     WorldWatch watch(world);
 

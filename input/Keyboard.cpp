@@ -28,7 +28,7 @@ void StopSelected(World& w) {
 // nothing, since a training is refunded only once.
 static void BeginOrder(World& w, int32_t mode) {
     for (int32_t s = 0; s <= w.LastSlot; s++) {
-        if (Living(w, s) && w.Selected[s] && !w.Building[s] && !w.Enemy[s]) {
+        if (Orderable(w, s)) {
             w.CommandMode = mode;
             StopSelected(w);
         }

@@ -2,11 +2,6 @@
 #include "input/Input.h"
 #include "sim/Sim.h"
 
-// A selected own mobile unit: the only kind that move and attack orders reach.
-static bool Orderable(const World& w, int32_t s) {
-    return Living(w, s) && w.Selected[s] && !w.Building[s] && !w.Enemy[s];
-}
-
 // At most one of the two orders acts, since each needs its own CommandMode.
 void Image1MouseDown(World& w, int32_t x, int32_t y) {
     w.MouseHeld = true;

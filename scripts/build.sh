@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds one preset of CMakePresets.json into build/PRESET;
-# every script here builds through it:
+# Configures and builds one preset of CMakePresets.json into build/PRESET:
 #   scripts/build.sh [PRESET] [--target TARGET]... [CONFIGURE-ARGUMENT]...
 #     PRESET     dev (default), release, package, asan, fuzz, bench, clang,
-#                O0 or aarch64
+#                O0, aarch64 or web
 #     --target   only these targets (default: the preset's own)
 #     the rest goes to the configure step (e.g. -DKORVANE_HOMEPAGE=...)
 #   scripts/build.sh --jobs    prints the number of parallel jobs

@@ -787,17 +787,6 @@ TEST(Headless, PicturesPaintedOnDemandAreThoseOfEveryTick) {
         EXPECT_TRUE(play(script, session, &plain) == plain);
         ASSERT_FALSE(plain.empty());
     }
-    // Restored to the opening after another game, the session shows the
-    // opening, whatever its surface held.
-    GameSession session(client, TestAssets());
-    session.Create();
-    const GameState opening = session.State();
-    play(scripts[2], session, nullptr);
-    session.Restore(opening);
-    TForm1 fresh(client, TestAssets());
-    fresh.FormCreate();
-    fresh.PaintFrame();
-    EXPECT_TRUE(pixels(session.Picture()) == pixels(fresh.Image1));
 }
 
 // The values of one field in a dump, by slot or fog cell, or one scalar.

@@ -41,7 +41,7 @@ void SquareRects(const uint32_t rows[MapCells], Out out) {
 
 }  // namespace
 
-void Painter::Parts::Add(const Rect& r) {
+void Painter::PartList::Add(const Rect& r) {
     if (r.Empty()) return;
     if (Count == MaxParts) {
         List[MaxParts - 1] = Union(List[MaxParts - 1], r);
@@ -61,7 +61,7 @@ void Painter::MarkSquares(const Rect& box) {
 }
 
 // Everything the picture of `w` shows, as the painter keeps it.
-void Painter::Record(const World& w, Canvas& c, const SpriteList& l1, const SpriteList& l2) {
+void Painter::Remember(const World& w, Canvas& c, const SpriteList& l1, const SpriteList& l2) {
     inUseCount_ = 0;
     for (int32_t s = 0; s < SlotCount; s++) {
         units_[s] = s <= w.LastSlot ? UnitPictureOf(w, s, enemy1_ != nullptr) : UnitPicture{};
@@ -78,7 +78,7 @@ void Painter::Record(const World& w, Canvas& c, const SpriteList& l1, const Spri
 
 void Painter::Paint(const World& w, Canvas& c, const SpriteList& l1, const SpriteList& l2) {
     if (!valid_) {
-        Record(w, c, l1, l2);
+        Remember(w, c, l1, l2);
         PaintPart(w, c, l1, l2, SurfaceRect);
         valid_ = true;
         changedWhole_ = true;

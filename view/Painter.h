@@ -47,13 +47,13 @@ private:
     // and the selection rectangle's sides and the panel's items.
     static constexpr int32_t MaxParts = 2 * SlotCount + 64;
 
-    struct Parts {
+    struct PartList {
         Rect List[MaxParts];
         int32_t Count = 0;
         void Add(const Rect& r);
     };
 
-    void Record(const World& w, Canvas& c, const SpriteList& l1, const SpriteList& l2);
+    void Remember(const World& w, Canvas& c, const SpriteList& l1, const SpriteList& l2);
     void PaintPart(const World& w, Canvas& c, const SpriteList& l1, const SpriteList& l2, const Rect& part);
     void MarkSquares(const Rect& box);
 
@@ -72,12 +72,12 @@ private:
     // Of this Paint: the squares to paint again as FogSquares has them, the
     // other parts, and the boxes of the units that changed.
     uint32_t dirty_[MapCells] = {};
-    Parts parts_;
+    PartList parts_;
     Rect moved_[2 * SlotCount];
     int32_t movedCount_ = 0;
 
     bool changedWhole_ = false;  // since ClearChanges
     uint32_t changedSquares_[MapCells] = {};
-    Parts changedParts_;
+    PartList changedParts_;
     std::vector<Rect> changes_;
 };

@@ -188,6 +188,10 @@ inline int32_t Snap(const World& w, int32_t v) {
 
 // A living unit is a slot in use that is not dying.
 inline bool Living(const World& w, int32_t s) { return w.InUse[s] && w.State[s] != Dying; }
+// A selected own mobile unit: the only kind that move and attack orders reach.
+inline bool Orderable(const World& w, int32_t s) {
+    return Living(w, s) && w.Selected[s] && !w.Building[s] && !w.Enemy[s];
+}
 
 // The starting values of a unit of each kind that fights or trains, by Kind,
 // as spawning writes them. The Marker has none: spawning it sets only its

@@ -35,11 +35,6 @@ const Canvas& FormDriver::Picture() {
     return form_.Image1;
 }
 
-void FormDriver::Restore(const GameState& state) {
-    form_.State = state;
-    painted_ = Painted::FromTheWorld;
-}
-
 void FormDriver::PaintNothing() {
     form_.Image1.SetBrushColor({0, 0, 0});
     form_.Image1.FillRect(0, 0, Canvas::Width, Canvas::Height);

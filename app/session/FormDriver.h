@@ -47,8 +47,6 @@ public:
     void PaintTheWorld() { painted_ = Painted::FromTheWorld; }
     // The surface as new (black), as before the first tick.
     void PaintNothing();
-    // Puts the game in a state, as if a tick had left it there.
-    void Restore(const GameState& state);
 
 private:
     TForm1 form_;

@@ -50,5 +50,3 @@ void GameSession::Event(const ScriptCommand& e) { game_.Send(e, true); }
 void GameSession::Close() { game_.Close(); }
 
 const Canvas& GameSession::Picture() { return game_.Picture(); }
-
-void GameSession::Restore(const GameState& state) { game_.Restore(state); }

@@ -79,9 +79,6 @@ public:
     // The ticks of the game on the screen: the replay's position while it
     // plays, then on from where it ended or was taken over.
     int64_t Ticks() const { return (replay_ ? replay_->Position() : 0) + liveTicks_; }
-    // Puts the game in a state, as if a tick had left it there: the picture
-    // is then that of this state.
-    void Restore(const GameState& state);
     TForm1& Form() { return game_.Form(); }
 
 private:
