@@ -10,8 +10,8 @@ pkg_check_modules(XEXT REQUIRED IMPORTED_TARGET xext xrender)
 # what it does on the X connection past SDL is in XDisplay.cpp.
 korvane_layer(sdl
   SOURCES app/sdl/Presenter.cpp app/sdl/XScreen.cpp app/sdl/XDisplay.cpp app/sdl/Icon.cpp app/sdl/Pointers.cpp
-    app/sdl/EndSignals.cpp
-  USES view host session assist
+    app/sdl/EndSignals.cpp app/sdl/Window.cpp
+  USES view host session assist cli
   LIBRARIES PkgConfig::SDL2 PkgConfig::X11 PkgConfig::XEXT)
 add_executable(korvane app/sdl/main.cpp)
 target_link_libraries(korvane PRIVATE sdl session record cli)

@@ -92,7 +92,8 @@
             performance.mark('korvane-first-picture');
         }
     }
-    // What is still to be put goes now (for the tests, which read the canvas).
+    // What is still to be put goes now, for the console's picture() (below),
+    // which reads the canvas.
     function flush() {
         if (!framed) return;
         cancelAnimationFrame(framed);

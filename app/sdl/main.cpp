@@ -12,8 +12,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -24,14 +22,12 @@
 #include "app/record/Recorder.h"
 #include "app/host/HostGame.h"
 #include "app/sdl/EndSignals.h"
-#include "app/sdl/Icon.h"
 #include "app/sdl/Pointers.h"
 #include "app/sdl/Presenter.h"
+#include "app/sdl/Window.h"
 #include "app/sdl/XDisplay.h"
 
 namespace {
-
-constexpr char Caption[] = "Trelmo Korvane (nedokončeno)";  // UTF-8, as SDL takes it
 
 // SIGTERM, SIGINT and SIGHUP (the terminal went) end the game as the close
 // does, its recording closed; the loop looks for them between events, and a
@@ -61,127 +57,6 @@ bool EndComing() {
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
-// The client area is the SDL window's own size: SDL draws no frame of its
-// own. The game asks for its 530 x 340; the window has that many picture
-// pixels, each `scale` screen pixels wide and high.
-class WindowClientArea final : public ClientArea {
-public:
-    // Until the window exists there is nothing to size: the window is made
-    // at the size these calls would give it.
-    void Attach(SDL_Window* window, int32_t scale) {
-        window_ = window;
-        scale_ = scale;
-    }
-
-    // Each call asks the window system only when the size really differs,
-    // so a window that keeps its size costs nothing at the tick.
-    void SetClientHeight(int32_t height) override {
-        if (!window_) return;
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        if (h == height * scale_) return;
-        Unmaximize();
-        SDL_SetWindowSize(window_, w, height * scale_);
-    }
-    void SetClientWidth(int32_t width) override {
-        if (!window_) return;
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        if (w == width * scale_) return;
-        Unmaximize();
-        SDL_SetWindowSize(window_, width * scale_, h);
-    }
-
-private:
-    // A maximized or fullscreen window keeps the size the window manager
-    // gave it whatever the program asks: it is brought out of that first.
-    void Unmaximize() {
-        if (LeaveMaximized(window_)) return;
-        const Uint32 flags = SDL_GetWindowFlags(window_);
-        if (flags & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
-        if (flags & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
-    }
-
-    SDL_Window* window_ = nullptr;
-    int32_t scale_ = 1;
-};
-
-int NoDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display)
-        std::fprintf(stderr, "korvane: cannot open the display \"%s\": %s\n", display, SDL_GetError());
-    else
-        std::fprintf(stderr, "korvane: cannot open the display (DISPLAY is not set): %s\n", SDL_GetError());
-    return 1;
-}
-
-// A window larger than the plain one is placed wholly on the work area, its
-// frame too. The frame is known only once the window manager has framed the
-// mapped window: until then the window is placed as if it had none, and
-// then moved once by what the frame takes. Where it cannot fit at all, one
-// line says so.
-class Placer {
-public:
-    // Where the screen's work area cannot be had, the window opens where the
-    // plain one does.
-    Placer(const Options& options, int32_t scale) : plain_(options.Scale == 1 && !options.ScaleAuto), scale_(scale) {
-        if (!plain_ && SDL_GetDisplayUsableBounds(0, &usable_) != 0) plain_ = true;
-    }
-
-    // Where the window is made.
-    WindowPlace First() {
-        place_ = Place(FrameSize{});
-        if (!plain_ && !place_.Fits) Tell(FrameSize{});
-        return place_;
-    }
-
-    // At the ticks after the window was made, until its frame is known (or
-    // for a second, after which there is none).
-    void Settle(SDL_Window* window) {
-        if (plain_ || settled_) return;
-        int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 ||
-            (top == 0 && left == 0 && bottom == 0 && right == 0)) {
-            settled_ = ++ticks_ >= 20;
-            return;
-        }
-        settled_ = true;
-        const FrameSize frame{left, right, top, bottom};
-        const WindowPlace place = Place(frame);
-        if (place.X != place_.X || place.Y != place_.Y) SDL_SetWindowPosition(window, place.X, place.Y);
-        if (!place.Fits && place_.Fits) Tell(frame);
-        place_ = place;
-    }
-
-private:
-    WindowPlace Place(FrameSize frame) const {
-        return PlaceWindow(plain_, ClientWidth * scale_, ClientHeight * scale_,
-                           ScreenArea{usable_.x, usable_.y, usable_.w, usable_.h}, frame);
-    }
-
-    void Tell(FrameSize frame) const {
-        const int32_t w = ClientWidth * scale_, h = ClientHeight * scale_;
-        std::fprintf(stderr, "korvane: at scale %d the window, %d x %d", int(scale_), int(w), int(h));
-        if (frame.Left || frame.Right || frame.Top || frame.Bottom)
-            std::fprintf(stderr, " (%d x %d with its frame)", int(w + frame.Left + frame.Right),
-                         int(h + frame.Top + frame.Bottom));
-        std::fprintf(stderr, ", does not fit in the screen's work area of %d x %d\n", usable_.w, usable_.h);
-    }
-
-    bool plain_;
-    int32_t scale_;
-    SDL_Rect usable_{};
-    WindowPlace place_;
-    bool settled_ = false;
-    int ticks_ = 0;
-};
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "korvane: %s: %s\n", what, SDL_GetError());
-    SDL_Quit();
-    return 1;
-}
-
 // Everything that reaches the game between ticks comes through here, in
 // window pixels, handed on in the picture's.
 struct Dispatch {
@@ -208,57 +83,6 @@ struct Dispatch {
         }
     }
 };
-
-// The display and the window, scaled as the options ask, with the game's
-// icon; where there is none, the exit status, after the message.
-struct HostWindow {
-    SDL_Window* window = nullptr;
-    void* xdisplay = nullptr;  // where the display is X's
-    int32_t scale = 1;
-    std::optional<Placer> placer;  // where it is on the screen
-};
-
-std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, HostWindow& w) {
-    // The game draws its own picture; a plain window surface is all it needs
-    // and costs a fraction of an accelerated renderer. A window like any other
-    // for the compositor, too (SDL would ask it to step aside, as for a game
-    // that fills the screen).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // Only the desktop's own display servers, X first (also under Wayland);
-    // never SDL's invisible stand-ins, which would leave the game running with
-    // no window at all. SDL_VIDEODRIVER still chooses, where it is set.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game's own, above
-    // No timer: the loop below waits for the ticks itself.
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoDisplay();
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) EndOnLostXConnection(std::getenv("DISPLAY"));
-
-    w.scale = options.Scale;
-    if (options.ScaleAuto) {
-        SDL_Rect usable{};
-        w.scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? AutoScale(usable.w, usable.h) : 1;
-    }
-    w.placer.emplace(options, w.scale);
-    const WindowPlace place = w.placer->First();
-    w.window = SDL_CreateWindow(Caption, place.X, place.Y, ClientWidth * w.scale, ClientHeight * w.scale,
-                                SDL_WINDOW_RESIZABLE);
-    if (!w.window) return Fail("cannot create the window");
-    SetOldTitle(w.window, Caption);
-    w.xdisplay = XDisplayOf(w.window);
-    if (w.xdisplay) {
-        HoldKeymapChanges(w.xdisplay);
-        HoldConfigureNotices(w.xdisplay);
-        ForgiveGoneWindows(w.window);
-    }
-    SDL_StartTextInput();
-    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, IconSize, IconSize, 32, SDL_PIXELFORMAT_RGBA32)) {
-        DrawIcon(icons, IconSize, static_cast<uint8_t*>(icon->pixels), icon->pitch);
-        SDL_SetWindowIcon(w.window, icon);
-        SDL_FreeSurface(icon);
-    }
-    return std::nullopt;
-}
 
 // The host's clock, as the game counts it.
 HostGame::Time Now() {
