@@ -160,7 +160,9 @@ void Canvas::SetFontColor(Rgb c) { fontColor_ = c; }
 // the glyphs do not touch keep their colour whatever the brush (the game
 // draws all its text with a clear brush, so there is no text background).
 void Canvas::TextOut(int32_t x, int32_t y, std::string_view text) {
+#ifdef KORVANE_TEXT_LOG
     if (textSink_) textSink_->Text(x, y, text, fontColor_);
+#endif
     if (!fontSet_) SetFont(GameFontName, GameFontPoints);
     // Only inside the clip.
     if (font_) DrawText(*font_, pixels_.Get(), Width, clip_, x, y, text, SurfaceWord(fontColor_));

@@ -50,9 +50,11 @@ constexpr uint32_t SurfaceWord(Rgb c) { return SurfaceWord(c.R, c.G, c.B); }
 struct Font;
 class FontCache;
 
-// Told of every text as it is asked to be drawn, before any clipping and
-// whether or not a font could be had: for whoever watches what is written
-// rather than its pixels.
+#ifdef KORVANE_TEXT_LOG
+// Only in the builds with tests: told of every text as it is asked to be
+// drawn, before any clipping and whether or not a font could be had, for a
+// test that watches what is written rather than its pixels. The game's own
+// builds have none.
 class TextSink {
 public:
     virtual void Text(int32_t x, int32_t y, std::string_view text, Rgb colour) = 0;
@@ -60,6 +62,7 @@ public:
 protected:
     ~TextSink() = default;
 };
+#endif
 
 class Canvas {
 public:
@@ -105,8 +108,10 @@ public:
     // what the frame files hold.
     void CopyRgb(uint8_t* out) const;
 
-    // Where set, every TextOut is told to it; none in the game.
+#ifdef KORVANE_TEXT_LOG
+    // Where set, every TextOut is told to it.
     void SetTextSink(TextSink* sink) { textSink_ = sink; }
+#endif
 
     // From now on the pixels live at `memory` (Width * Height words, which
     // outlive the canvas), the picture so far moved there: memory the display
@@ -154,7 +159,9 @@ private:
     const Font* font_ = nullptr;  // resolved at SetFont, or at the first text
     bool fontSet_ = false;
     Rgb fontColor_{0, 0, 0};
+#ifdef KORVANE_TEXT_LOG
     TextSink* textSink_ = nullptr;
+#endif
 };
 
 // The one-pixel outline of the rectangle with corners (x1, y1) and (x2, y2),
