@@ -11,14 +11,14 @@ bool HandEvent(TForm1& form, const ScriptCommand& e) {
 }
 
 void FormDriver::Tick() {
-    if (form_.Timer1Timer()) painted_ = Painted::FromTheWorld;  // Picture() paints it
+    if (form_.Timer1Timer()) owed_ = &form_.world;  // Picture() paints it
     if (recording_) recording_->Tick(form_.State);
 }
 
 void FormDriver::Send(const ScriptCommand& e, bool record) {
-    if (painted_ == Painted::FromTheWorld) {
+    if (owed_ == &form_.world) {
         copy_ = form_.world;
-        painted_ = Painted::FromTheCopy;
+        owed_ = &copy_;
     }
     if (!HandEvent(form_, e)) return;  // no event
     if (record && recording_) recording_->Event(e);
@@ -29,9 +29,9 @@ void FormDriver::Close() {
 }
 
 const Canvas& FormDriver::Picture() {
-    if (painted_ == Painted::FromTheWorld) form_.PaintFrame();
-    if (painted_ == Painted::FromTheCopy) form_.painter.Paint(copy_, form_.Image1, form_.ImageList1, form_.ImageList2);
-    painted_ = Painted::Yes;
+    if (owed_ == &form_.world) form_.PaintFrame();
+    else if (owed_) form_.painter.Paint(*owed_, form_.Image1, form_.ImageList1, form_.ImageList2);
+    owed_ = nullptr;
     return form_.Image1;
 }
 
@@ -39,5 +39,5 @@ void FormDriver::PaintNothing() {
     form_.Image1.SetBrushColor({0, 0, 0});
     form_.Image1.FillRect(0, 0, Canvas::Width, Canvas::Height);
     form_.painter.Invalidate();  // drawn past the painter: the next picture is painted whole
-    painted_ = Painted::Yes;
+    owed_ = nullptr;
 }

@@ -44,7 +44,7 @@ public:
     const Canvas& Picture();
     // The picture is that of the World as it stands, as if a tick had just
     // left it.
-    void PaintTheWorld() { painted_ = Painted::FromTheWorld; }
+    void PaintTheWorld() { owed_ = &form_.world; }
     // The surface as new (black), as before the first tick.
     void PaintNothing();
 
@@ -53,10 +53,9 @@ private:
     Recording* recording_ = nullptr;
     std::function<bool()> endWhen_;
 
-    // What the surface shows against what Picture() must give. A tick leaves
-    // its picture to paint, from the World itself while no event came after
-    // it, else from a copy of the World taken before the first such event.
-    enum class Painted { Yes, FromTheWorld, FromTheCopy };
-    Painted painted_ = Painted::Yes;
+    // The World whose picture Picture() owes the host: the World itself, as
+    // the last tick left it, while no event came after it, else a copy of it
+    // taken before the first such event; none once painted.
+    const World* owed_ = nullptr;
     World copy_{};
 };
