@@ -90,6 +90,25 @@ TEST(HostGame, TheReplaysBarAndKeysAreItsOwnAndTheMapThePlayersOnceTakenOver) {
     EXPECT_FALSE(host.W().MouseHeld);
 }
 
+// With the assisted mode, the pointer over the map shows the order armed
+// for the next click; off the map, and without the mode, the usual one.
+TEST(HostGame, ThePointerShowsTheArmedOrderOverTheMapOnly) {
+    for (bool assist : {false, true}) {
+        SCOPED_TRACE(assist ? "assisted" : "plain");
+        TestHost host(std::nullopt, assist);
+        host.Wait(Period);
+        host.Down(2, 3), host.Move(335, 15), host.Up(335, 15);  // the Footmen selected
+        host.Type('m');
+        host.Move(100, 100, false);
+        EXPECT_EQ(host.game.PointerShape(), assist ? Pointer::Move : Pointer::Normal);
+        host.Move(400, 100, false);  // over the panel
+        EXPECT_EQ(host.game.PointerShape(), Pointer::Normal);
+        host.Move(100, 100, false);
+        host.game.PointerLeft();
+        EXPECT_EQ(host.game.PointerShape(), Pointer::Normal);
+    }
+}
+
 // ---- What it tells ---------------------------------------------------------
 
 // The end of a replay is told once its last picture is on the screen,
