@@ -89,7 +89,7 @@ HostGame::Time Now() {
     return std::chrono::duration_cast<HostGame::Time>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-// The frame the game has to show, shown, and the pointer as it asks.
+// The frame the game has to show, put in the window and reported shown.
 void Show(HostGame& game, Presenter& presenter) {
     const HostGame::Frame frame = game.TakeFrame(Now());
     presenter.Present(frame.Picture, frame.Whole, frame.Parts);
