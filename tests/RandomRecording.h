@@ -14,9 +14,9 @@
 #include "app/session/WindowlessClientArea.h"
 #include "tests/RandomPlayer.h"
 
-class RecordingWriter final : public Table {
+class RandomScriptTable final : public Table {
 public:
-    RecordingWriter(const PictureAssets& assets, int64_t length) : form_(client_, assets), length_(length) {
+    RandomScriptTable(const PictureAssets& assets, int64_t length) : form_(client_, assets), length_(length) {
         form_.FormCreate();
     }
 
@@ -67,7 +67,7 @@ private:
 inline std::string RandomRecording(const PictureAssets& assets, uint64_t seed, int64_t ticks) {
     Dice dice(seed);
     RandomPlayer player(dice);
-    RecordingWriter writer(assets, ticks);
+    RandomScriptTable writer(assets, ticks);
     player.Play(writer);
     return writer.Text();
 }

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -325,6 +326,67 @@ TEST(Recorder, AWriteThatFailsEndsTheRecordingNotTheGame) {
         const Played replayed = PlayWithRunner(text);
         EXPECT_EQ(replayed.status, 0) << replayed.err;
     }
+}
+
+// A replay watched with --record under a limit on file sizes (as a full
+// disk): a jump whose recording does not fit leaves the file as it was,
+// whole lines that replay; a later jump that fits writes it again, and the
+// live game after a take-over goes on in it. Each is told on stderr.
+TEST(Recorder, AJumpThatDoesNotFitKeepsWhatWasWrittenAndRecordsAgainOnceItFits) {
+    Scratch scratch;
+    const fs::path file = scratch.dir / "game.txt";
+    const std::string replay = std::string(KORVANE_SOURCE_DIR) + "/tests/recordings/enemy-wins.txt";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        WindowGame game;
+        std::vector<ReplayStep> steps;
+        if (PrepareGame(file.string(), replay, game.recorder, steps, game.err)) _exit(10);
+        rlimit lim{700, 700};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        game.Start(std::move(steps));
+        game.Ticks(30);
+        fs::copy_file(file, scratch.dir / "before.txt");
+        game.session.Replay()->SeekTo(850);  // some 2 KB: past the limit
+        fs::copy_file(file, scratch.dir / "refused.txt");
+        game.Ticks(130);  // the 900th tries again, in vain
+        game.session.Replay()->SeekTo(50);
+        game.session.Replay()->TakeOver();
+        game.Ticks(20);
+        game.session.Close();
+        const std::string err = game.err.str();
+        if (write(fds[1], err.data(), err.size()) != ssize_t(err.size())) _exit(11);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string said;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) said.append(buf, size_t(n));
+    close(fds[0]);
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    ASSERT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0) << ws << " " << said;
+
+    const std::string name = "\"" + file.string() + "\"";
+    EXPECT_EQ(said, "korvane: cannot write the recording " + name +
+                        " (File too large); it keeps the game as it was before this jump, and the rest is written "
+                        "once it fits\n"
+                        "korvane: the recording " + name + " is written again, the whole game in it\n");
+    const std::string before = ReadAll(scratch.dir / "before.txt");
+    EXPECT_EQ(TicksIn(before), 30);
+    EXPECT_EQ(ReadAll(scratch.dir / "refused.txt"), before) << "the jump cut away what was written";
+    const std::string text = ReadAll(file);
+    EXPECT_EQ(TicksIn(text), 70);
+    for (const std::string& recording : {before, text}) {
+        const Played replayed = PlayWithRunner(recording);
+        EXPECT_EQ(replayed.status, 0) << replayed.err;
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(scratch.dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"before.txt", "game.txt", "refused.txt"})) << "a file of the rewrite left behind";
 }
 
 // A game killed at any moment leaves a recording of whole lines with every

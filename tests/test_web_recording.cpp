@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/record/Recorder.h"
+#include "app/record/RecordingWriter.h"
 #include "app/session/ReplayControl.h"
 #include "app/session/GameSession.h"
 #include "app/session/WindowlessClientArea.h"
@@ -147,5 +148,66 @@ TEST(WebRecording, AReplaySoughtAndTakenOverIsRecordedAsTheWindowDoes) {
     std::ostringstream bytes;
     bytes << written.rdbuf();
     EXPECT_EQ(Body(text.Script(session.State())), Body(bytes.str()));
+    std::filesystem::remove(file);
+}
+
+// The one writer over its two sinks: a game recorded to a file and to a
+// string, with jumps back and forth and a take-over, gives the same bytes,
+// header and all, at every moment.
+TEST(WebRecording, TheFileAndTheStringSinkHoldTheSameBytes) {
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) / ("korvane-sinks-" + std::to_string(getpid()) + ".txt");
+    std::filesystem::remove(file);
+    std::ifstream recorded(std::string(KORVANE_SOURCE_DIR) + "/tests/recordings/enemy-wins.txt");
+    std::vector<ReplayStep> steps;
+    ASSERT_EQ(LoadReplay(recorded, steps), "");
+
+    std::ostringstream out, err;
+    Recorder recorder(err);
+    ASSERT_EQ(recorder.Create(file.string(), "9.8", 1766092145), "");
+    StringSink text;
+    RecordingWriter writer(text, &err);
+    ASSERT_EQ(writer.Begin(RecordingHeader(RecordedBy::Window, "9.8", 1766092145)), 0);
+    class Both final : public Recording {
+    public:
+        Both(Recording& a, Recording& b) : a_(a), b_(b) {}
+        void Tick(const GameState& s) override { a_.Tick(s), b_.Tick(s); }
+        void Event(const ScriptCommand& e) override { a_.Event(e), b_.Event(e); }
+        void Close(const GameState& s) override { a_.Close(s), b_.Close(s); }
+        void Rewind() override { a_.Rewind(), b_.Rewind(); }
+        void Ticks(int64_t n, const std::vector<uint64_t>& h) override { a_.Ticks(n, h), b_.Ticks(n, h); }
+        void Commit() override { a_.Commit(), b_.Commit(); }
+
+    private:
+        Recording &a_, &b_;
+    } both(recorder, writer);
+    const auto written = [&] {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+
+    WindowlessClientArea client;
+    GameSession session(client, TestAssets());
+    session.Create();
+    session.Start(std::move(steps), &both, out, err);
+    for (int i = 0; i < 130; i++) session.Tick();
+    EXPECT_EQ(written(), text.Text());
+    session.Replay()->SeekTo(700);
+    EXPECT_EQ(written(), text.Text());
+    for (int i = 0; i < 10; i++) session.Tick();
+    session.Replay()->SeekTo(250);
+    EXPECT_EQ(written(), text.Text());
+    session.Replay()->TakeOver();
+    SessionTable table(session, 400);
+    Dice dice(9);
+    RandomPlayer(dice).Play(table);
+    session.Close();
+    EXPECT_EQ(err.str(), "");
+    const std::string bytes = written();
+    EXPECT_EQ(bytes, text.Text());
+    EXPECT_EQ(bytes.rfind("# Trelmo Korvane: a game recorded by korvane 9.8 on 2025-12-18 21:09:05 UTC\n", 0), 0u);
+    EXPECT_GT(bytes.size(), 1000u);
     std::filesystem::remove(file);
 }

@@ -1,33 +1,45 @@
-// The recording of a game played in the window: what reaches the main window,
-// in order, written as a script of the headless runner, so that every
-// recording can be played back and checked anywhere.
-//
-//   # header comments: what the file is, the program's version, the date
-//   tick N        a run of N timer events
-//   down X Y      a mouse event, in surface pixels (also move, up)
-//   key C         a key press
-//   hash H        the game's hash after every 100th timer event, and at the close
-//
-// The file is written as the game goes, never held back: a game that is
-// killed leaves whole lines covering every tick it ran. To keep the runs of
-// ticks on one line and still have each tick on disk, the last `tick N` line
-// is written again, in place, after each tick of its run.
+// The recording of a game played in the window, in a file (the lines are
+// those of app/record/RecordingWriter.h). The file is written as the game
+// goes: a game that is killed leaves whole lines covering every tick it ran.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "app/record/RecordingWriter.h"
 #include "app/session/Recording.h"
+
+// A recording's file, written at any place with 64-bit offsets, and
+// replaced whole through a new file and a rename.
+class FileSink final : public RecordingSink {
+public:
+    FileSink() = default;
+    ~FileSink() { Close(); }
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+
+    // Creates the file, which must not exist yet: 0 or the error.
+    int Create(const std::string& path);
+    // 0 or the error of the last bytes going to the disk.
+    int Close();
+    bool Open() const { return file_ != nullptr; }
+
+    int WriteAt(int64_t at, std::string_view text) override;
+    int Cut(int64_t size) override;
+    int Replace(std::string_view whole) override;
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+};
 
 class Recorder final : public Recording {
 public:
     explicit Recorder(std::ostream& err) : err_(err) {}
-    ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
@@ -38,40 +50,19 @@ public:
     // Closes the file and removes it: for a game that never started.
     void Discard();
 
-    bool Recording() const { return fd_ >= 0; }
+    bool Recording() const { return file_.Open() && writer_.Writing(); }
 
-    // After each timer event that reached the main window.
-    void Tick(const GameState& state) override;
-    // A key the script cannot carry (space, control characters, bytes beyond
-    // ASCII) is left out; the game ignores every one of them.
-    void Event(const ScriptCommand& event) override;
+    void Tick(const GameState& state) override { writer_.Tick(state); }
+    void Event(const ScriptCommand& event) override { writer_.Event(event); }
     // The last line: the state of the game at its close. The file is closed.
     void Close(const GameState& state) override;
-    // The file is written anew after its header, and goes to the disk in
-    // one write at Commit.
-    void Rewind() override;
-    void Ticks(int64_t n, const std::vector<uint64_t>& hashes) override;
-    void Commit() override;
-
+    void Rewind() override { writer_.Rewind(); }
+    void Ticks(int64_t n, const std::vector<uint64_t>& hashes) override { writer_.Ticks(n, hashes); }
+    void Commit() override { writer_.Commit(); }
 
 private:
-    void Run(int64_t n);
-    void Hash(uint64_t hash);
-    void Append(const std::string& line);
-    bool WriteAt(off_t at, const std::string& text);
-    void Fail(int error);
-
     std::ostream& err_;
     std::string path_;
-    int fd_ = -1;
-    off_t end_ = 0;      // bytes written: whole lines only
-    off_t runAt_ = -1;   // where the line of the current run of ticks starts; -1: no run
-    std::string runLine_;  // that line as it stands in the file
-    int64_t run_ = 0;    // ticks of the current run
-    int64_t ticks_ = 0;  // timer events recorded in all
-    off_t header_ = 0;   // where the header ends
-    // Between Rewind and Commit, what is written from held_ on is kept here.
-    bool holding_ = false;
-    off_t held_ = 0;
-    std::string hold_;
+    FileSink file_;
+    RecordingWriter writer_{file_, &err_};
 };
