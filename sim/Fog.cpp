@@ -1,8 +1,8 @@
 // The fog of war: squares uncovered for good once an own unit sees them.
 #include <algorithm>
-#include <cassert>
 
 #include "sim/Sim.h"
+#include "world/Check.h"
 
 // Every fog cell is asked every tick, covered or not, whether its corner lies
 // in the sight square of some own unit in use (a dying one still sees until
@@ -15,11 +15,11 @@ void RevealFog(World& w) {
     for (int32_t i = 0; i < FogCellCount; i++) covered |= w.Fogged[i];
     if (!covered) return;  // uncovering an uncovered square changes nothing
 
-    assert(w.CellSize == CellPixels);
+    KORVANE_CHECK(w.CellSize == CellPixels);
     bool seen[MapCells][MapCells] = {};
     for (int32_t s = 0; s <= w.LastSlot; s++) {
         if (!w.InUse[s] || w.Enemy[s]) continue;
-        assert(w.PosX[s] % CellPixels == 0 && w.PosY[s] % CellPixels == 0);
+        KORVANE_CHECK(w.PosX[s] % CellPixels == 0 && w.PosY[s] % CellPixels == 0);
         const int32_t r = w.Sight[s] * CellPixels;
         // Corners k * CellPixels with PosX - r <= k * CellPixels <= PosX + r, on the map.
         const int32_t x0 = std::max((w.PosX[s] - r) / CellPixels, 0);
@@ -31,7 +31,7 @@ void RevealFog(World& w) {
     }
     for (int32_t i = 0; i < FogCellCount; i++) {
         const int32_t x = w.FogX[i], y = w.FogY[i];
-        assert(x >= 0 && y >= 0 && x < MapPixels && y < MapPixels && x % CellPixels == 0 && y % CellPixels == 0);
+        KORVANE_CHECK(x >= 0 && y >= 0 && x < MapPixels && y < MapPixels && x % CellPixels == 0 && y % CellPixels == 0);
         if (seen[y / CellPixels][x / CellPixels]) w.Fogged[i] = false;
     }
 }

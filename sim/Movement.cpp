@@ -1,7 +1,7 @@
 // Stepping cell by cell toward the destination, around whatever is in the way.
-#include <cassert>
 
 #include "sim/Sim.h"
+#include "world/Check.h"
 
 // Compared rather than subtracted: a destination can be any snapped click.
 static int32_t Order(int32_t from, int32_t to) { return (to > from) - (to < from); }
@@ -53,14 +53,14 @@ struct Squares {
 
     void Cover(const World& w, int32_t s, int delta) {
         const int32_t cx = w.PosX[s] / CellPixels, cy = w.PosY[s] / CellPixels;
-        assert(w.PosX[s] % CellPixels == 0 && w.PosY[s] % CellPixels == 0);
-        assert(cx >= 0 && cy >= 0 && cx + w.CellsWide[s] <= MapCells && cy + w.CellsHigh[s] <= MapCells);
+        KORVANE_CHECK(w.PosX[s] % CellPixels == 0 && w.PosY[s] % CellPixels == 0);
+        KORVANE_CHECK(cx >= 0 && cy >= 0 && cx + w.CellsWide[s] <= MapCells && cy + w.CellsHigh[s] <= MapCells);
         for (int32_t y = cy; y < cy + w.CellsHigh[s]; y++)
             for (int32_t x = cx; x < cx + w.CellsWide[s]; x++) count[y + 1][x + 1] = uint16_t(count[y + 1][x + 1] + delta);
     }
 
     explicit Squares(const World& w) {
-        assert(w.CellSize == CellPixels);
+        KORVANE_CHECK(w.CellSize == CellPixels);
         for (int32_t i = 0; i < Ring; i++) count[0][i] = count[Ring - 1][i] = count[i][0] = count[i][Ring - 1] = 1;
         for (int32_t s = 0; s <= w.LastSlot; s++)
             if (Living(w, s)) Cover(w, s, +1);

@@ -103,6 +103,40 @@ TEST(InvariantCheck, TheOpeningHoldsAndEachBrokenRuleIsSeen) {
     }
 }
 
+#if KORVANE_CHECKS
+// The passes' own checks fire where they are built in: a World broken in
+// one way each stops the movement or the fog pass with the condition.
+TEST(InvariantCheckDeathTest, ThePassesStopOnAWorldOffItsSquares) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        std::function<void(World&)> brake;
+        void (*pass)(World&);
+        const char* said;
+    };
+    const std::vector<Case> table = {
+        {"a unit between squares, moving", [](World& w) { w.PosX[0] += 3; }, UpdateMovement,
+         "check failed: w.PosX\\[s\\] % CellPixels == 0"},
+        {"a unit off the map, moving", [](World& w) { w.PosY[0] = MapPixels; }, UpdateMovement,
+         "check failed: cx >= 0 && cy >= 0"},
+        {"another square size, moving", [](World& w) { w.CellSize = CellPixels + 1; }, UpdateMovement,
+         "check failed: w.CellSize == CellPixels"},
+        {"a unit between squares, seeing", [](World& w) { w.PosY[0] += 5; }, RevealFog,
+         "check failed: w.PosX\\[s\\] % CellPixels == 0"},
+        {"a fog square off the map", [](World& w) { w.FogX[7] = -CellPixels; }, RevealFog,
+         "check failed: x >= 0 && y >= 0"},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        World w = Opening();
+        c.pass(w);  // the opening as it stands passes
+        c.brake(w);
+        w.Fogged[7] = true;  // the fog pass looks only while some fog is left
+        EXPECT_DEATH(c.pass(w), c.said);
+    }
+}
+#endif
+
 TEST(InvariantCheck, TheWatchSeesWhatHappensBetweenTwoLooks) {
     World opening = Opening();
     RevealFog(opening);  // the top rows uncovered

@@ -399,7 +399,11 @@ TEST(Recorder, AGameKilledMidwayLeavesWholeLinesThatReplay) {
         const fs::path file = scratch.dir / "game.txt";
         Child child = StartChild(file.string(), -1, 0);
         ASSERT_GT(child.pid, 0);
-        while (child.done->load() < 60) usleep(1000);  // past the first events
+        // Past the first events; a child that died before them ends the wait.
+        for (int waited = 0; child.done->load() < 60; waited++) {
+            ASSERT_LT(waited, 30000) << "the game stopped before its 60th tick";
+            usleep(1000);
+        }
         usleep(useconds_t(delayMs) * 1000);
         kill(child.pid, SIGKILL);
         const Ended ended = Finish(child);
