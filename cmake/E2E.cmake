@@ -1,7 +1,7 @@
 # End-to-end tests of the real game in a private X server (Xvfb), driven with
 # xdotool and looked at with ImageMagick; plus the installed desktop files.
 # A test whose tools are missing reports itself skipped (scripts/deps.sh test
-# installs them).
+# installs them), except in CI (CI=true), where it fails.
 if(NOT TARGET PkgConfig::X11)
   pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 endif()

@@ -21,7 +21,8 @@
 #   O0       g++ at -O0
 #   aarch64  g++ for 64-bit ARM at the release level, run under qemu-user;
 #            skipped, with one line saying why, on a machine without the
-#            cross compiler, the arm64 libraries or qemu-user
+#            cross compiler, the arm64 libraries or qemu-user (in CI, with
+#            CI=true, a leg whose tools are missing fails instead)
 #   web      the runner compiled to WebAssembly by Debian's emscripten, as
 #            the web page runs the game, run under node
 # clang, O0, aarch64 and web leave the window out. clang and O0 build the runner
@@ -116,6 +117,10 @@ failed=()
 for leg in "${legs[@]}"; do
     why=$(missing "$leg")
     if [ -n "$why" ]; then
+        if [ "${CI:-}" = true ]; then
+            say "$leg: FAILED, $why on this machine (CI=true: no leg is skipped)" >&2
+            failed+=("$leg"); continue
+        fi
         say "$leg: SKIPPED, $why on this machine (scripts/deps.sh test installs it where it can be had)"
         continue
     fi

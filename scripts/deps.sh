@@ -96,5 +96,5 @@ if ! { "${sudo[@]}" apt-get update -qq && "${sudo[@]}" apt-get install -y -qq --
     # Leave apt as it was, so that later installs do not trip over arm64.
     [ "$added" = no ] || "${sudo[@]}" dpkg --remove-architecture arm64 || true
     [ "$added" = no ] || "${sudo[@]}" apt-get update -qq || true
-    echo "deps: the ARM packages cannot be had on this machine; scripts/compare-builds.sh will skip its aarch64 leg"
+    echo "deps: the ARM packages cannot be had on this machine; scripts/compare-builds.sh will skip its aarch64 leg (and fail it with CI=true)"
 fi

@@ -48,7 +48,7 @@ echo "replays with nothing to play: the game is live at once"
 # peak_of FILE: a replay the game refuses, run under GNU time: STATUS, and
 # PEAK its peak memory in kB; its output in $WORK/out and $WORK/err.
 peak_of() {
-    [ -x /usr/bin/time ] || { echo "SKIP: GNU time is not installed (scripts/deps.sh test)"; exit $SKIP; }
+    [ -x /usr/bin/time ] || skip "GNU time is not installed (scripts/deps.sh test)"
     timeout 20 /usr/bin/time -f %M -o "$WORK/peak" "$KORVANE" --replay "$1" >"$WORK/out" 2>"$WORK/err"
     STATUS=$?
     PEAK=$(tail -n 1 "$WORK/peak")

@@ -17,6 +17,18 @@
 set -uo pipefail
 
 SKIP=77
+
+# A test that cannot run here (a tool missing) says why and is counted as
+# skipped; in CI (CI=true) nothing may be skipped, so it fails instead.
+#   skip REASON
+skip() {
+    if [ "${CI:-}" = true ]; then
+        echo "FAIL: $* (CI=true: nothing is skipped)" >&2
+        exit 1
+    fi
+    echo "SKIP: $*"
+    exit $SKIP
+}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/korvane-e2e.XXXXXX")
 XVFB_PID=
 WM_PID=
@@ -58,7 +70,7 @@ refused() {
 need() {
     local tool
     for tool in "$@"; do
-        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/deps.sh test)"; exit $SKIP; }
+        command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/deps.sh test)"
     done
 }
 

@@ -141,14 +141,18 @@ for program in korvane korvane-headless; do
 done
 
 # --- Installed, run, removed --------------------------------------------------
-if [ "$(id -u)" -ne 0 ]; then
-    echo "skip: installing the package needs root; the install, run and removal checks did not run"
+# Left out where they cannot run, but never in CI (CI=true), where that fails.
+skip() {
+    [ "${CI:-}" = true ] && fail "$* (CI=true: nothing is skipped)"
+    echo "skip: $*"
     exit 0
+}
+if [ "$(id -u)" -ne 0 ]; then
+    skip "installing the package needs root; the install, run and removal checks did not run"
 fi
 status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
 if [ -n "$status" ] && [ "$status" != not-installed ]; then
-    echo "skip: $package is $status on this machine already; the install, run and removal checks leave it alone"
-    exit 0
+    skip "$package is $status on this machine already; the install, run and removal checks leave it alone"
 fi
 installed=1
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/apt.log" 2>&1 ||

@@ -6,8 +6,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runner=$1
+# Skipped without the tools, but never in CI (CI=true), where it fails.
 for tool in convert compare; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/deps.sh test)"; exit 77; }
+    command -v "$tool" >/dev/null && continue
+    [ "${CI:-}" = true ] && { echo "FAIL: $tool is not installed (CI=true: nothing is skipped)" >&2; exit 1; }
+    echo "SKIP: $tool is not installed (scripts/deps.sh test)"; exit 77
 done
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-screenshot.XXXXXX")
 trap 'rm -rf "$work"' EXIT
