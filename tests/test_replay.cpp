@@ -186,7 +186,8 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
     const std::string d = dir.string() + "/";
     const Case table[] = {
         {"a file that exists", d + "old.txt", "", 1, "korvane: \"" + d + "old.txt\" exists already"},
-        {"a directory", d + "folder", "", 1, "korvane: \"" + d + "folder\" exists already"},
+        {"a missing directory to name a file in", d + "none/", "", 1,
+         "korvane: cannot create the recording \"" + d + "none/korvane-"},
         {"a link to nothing", d + "link.txt", "", 1, "korvane: \"" + d + "link.txt\" exists already"},
         {"a missing directory", d + "none/new.txt", "", 1,
          "korvane: cannot create the recording \"" + d + "none/new.txt\": No such file or directory"},
@@ -223,6 +224,37 @@ TEST(Recorder, TheFileIsRefusedBeforeTheGameStarts) {
     EXPECT_TRUE(fs::exists(dir / "new.txt"));
     { DiscardUnlessPlayed unplayed{recorder}; }
     EXPECT_FALSE(fs::exists(dir / "new.txt"));
+}
+
+// A directory, named with a '/' at its end or without: the recording is a
+// new file there named by its time, the next free name when that is taken,
+// and its name is said; a file named by the player is not.
+TEST(Recorder, ADirectoryGetsANewFileNamedByTheTime) {
+    Scratch scratch;
+    const std::string d = scratch.dir.string();
+    const std::time_t now = 1766092145;  // 2025-12-18 21:09:05 UTC
+    WriteAll(scratch.dir / "korvane-20251218-210905-2.txt", "precious\n");
+    struct Case {
+        std::string given, made;
+    };
+    const Case table[] = {
+        {d + "/", d + "/korvane-20251218-210905.txt"},
+        {d, d + "/korvane-20251218-210905-3.txt"},  // -2 is someone's
+        {d + "//", d + "//korvane-20251218-210905-4.txt"},
+        {d + "/game.txt", d + "/game.txt"},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.given);
+        std::ostringstream out, err;
+        Recorder recorder(err);
+        ASSERT_EQ(recorder.Create(c.given, "9.8", now), "");
+        SayRecordingName(recorder, out);
+        EXPECT_EQ(recorder.Path(), c.made);
+        EXPECT_EQ(out.str(), c.given == c.made ? "" : "korvane: the game is recorded to \"" + c.made + "\"\n");
+        recorder.Close(GameState{});
+        EXPECT_EQ(ReadAll(c.made).rfind("# Trelmo Korvane: a game recorded by korvane 9.8 on 2025-12-18 21:09:05 UTC\n", 0), 0u);
+    }
+    EXPECT_EQ(ReadAll(scratch.dir / "korvane-20251218-210905-2.txt"), "precious\n");
 }
 
 // The game in a child process, so that a limit on file sizes or a kill

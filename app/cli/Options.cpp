@@ -130,6 +130,7 @@ const char* Usage() {
            "  --record FILE  writes the game as it is played to FILE, a new file, as a\n"
            "                 script of korvane-headless with a check of the game's hash\n"
            "                 every 100 ticks and at the close\n"
+           "  --record DIR/  the same to a new file in DIR named by the date and time\n"
            "  --replay FILE  plays the script FILE in the window in real time, the game's\n"
            "                 mouse and keys ignored, the replay's own below working;\n"
            "                 then the game goes on live\n"

@@ -112,6 +112,11 @@ std::optional<int> PrepareGame(const std::string& record, const std::string& rep
     return std::nullopt;
 }
 
+void SayRecordingName(const Recorder& recorder, std::ostream& out) {
+    if (recorder.Recording() && recorder.Named())
+        out << "korvane: the game is recorded to " << QuoteName(recorder.Path()) << std::endl;
+}
+
 DiscardUnlessPlayed::~DiscardUnlessPlayed() {
     if (!played) recorder.Discard();
 }

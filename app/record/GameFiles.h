@@ -21,6 +21,10 @@ std::optional<int> PrepareGame(const std::string& record, const std::string& rep
                                std::vector<ReplayStep>& steps, std::ostream& err,
                                const std::function<bool()>& goOn = nullptr);
 
+// The name of a recording made in a directory given, on out; nothing for a
+// file named by the player.
+void SayRecordingName(const Recorder& recorder, std::ostream& out);
+
 // A recording made for a game whose window then never opened is removed
 // again, unless played is set before the guard goes.
 struct DiscardUnlessPlayed {

@@ -118,16 +118,31 @@ int FileSink::Replace(std::string_view whole) {
     return renamed;
 }
 
+// A name for a recording in a directory, from the time it began, as the
+// page names its downloads; the n-th try of that second has -n after it.
+static std::string NameInDirectory(const std::string& dir, std::time_t now, int n) {
+    char stamp[32] = "00000000-000000";
+    if (const std::tm* tm = std::gmtime(&now)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", tm);
+    const bool ended = dir.back() == '/' || dir.back() == std::filesystem::path::preferred_separator;
+    return dir + (ended ? "" : "/") + "korvane-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".txt";
+}
+
 std::string Recorder::Create(const std::string& path, const std::string& version, std::time_t now) {
-    if (int error = file_.Create(path)) {
+    std::error_code ec;
+    named_ = !path.empty() && (path.back() == '/' || path.back() == std::filesystem::path::preferred_separator ||
+                               std::filesystem::is_directory(path, ec));
+    std::string name = named_ ? NameInDirectory(path, now, 1) : path;
+    int error = file_.Create(name);
+    for (int n = 2; named_ && error == EEXIST && n <= 1000; n++) error = file_.Create(name = NameInDirectory(path, now, n));
+    if (error) {
         if (error == EEXIST)
-            return "korvane: " + QuoteName(path) + " exists already; a recording never writes over a file";
-        return "korvane: cannot create the recording " + QuoteName(path) + ": " + std::strerror(error);
+            return "korvane: " + QuoteName(name) + " exists already; a recording never writes over a file";
+        return "korvane: cannot create the recording " + QuoteName(name) + ": " + std::strerror(error);
     }
-    path_ = path;
-    if (int error = writer_.Begin(RecordingHeader(RecordedBy::Window, version, now), QuoteName(path))) {
+    path_ = name;
+    if (int error = writer_.Begin(RecordingHeader(RecordedBy::Window, version, now), QuoteName(name))) {
         Discard();
-        return "korvane: cannot write the recording " + QuoteName(path) + ": " + std::strerror(error);
+        return "korvane: cannot write the recording " + QuoteName(name) + ": " + std::strerror(error);
     }
     return "";
 }

@@ -45,8 +45,14 @@ public:
 
     // Creates the file, which must not exist yet (nothing is ever
     // overwritten), and writes the header with the version and the time
-    // given. Returns an empty string, or the one line saying why not.
+    // given. A path ending in '/', or naming a directory, is where a new
+    // file named by that time (UTC) is made, korvane-YYYYMMDD-HHMMSS.txt,
+    // or with -2, -3, ... before .txt when that is taken. Returns an empty
+    // string, or the one line saying why not.
     std::string Create(const std::string& path, const std::string& version, std::time_t now);
+    // The file written; whether it was named here, in a directory given.
+    const std::string& Path() const { return path_; }
+    bool Named() const { return named_; }
     // Closes the file and removes it: for a game that never started.
     void Discard();
 
@@ -63,6 +69,7 @@ public:
 private:
     std::ostream& err_;
     std::string path_;
+    bool named_ = false;
     FileSink file_;
     RecordingWriter writer_{file_, &err_};
 };

@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
             PrepareGame(options.Record, options.Replay, recorder, replay, std::cerr, [] { return !EndAsked; }))
         return *status;
     DiscardUnlessPlayed unplayed{recorder};
+    SayRecordingName(recorder, std::cout);
     // Should the display go before the game starts, the recording goes too.
     SayLastWordsOnLostXConnection([](void* r) { static_cast<Recorder*>(r)->Discard(); }, &recorder);
 
