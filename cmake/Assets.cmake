@@ -1,7 +1,8 @@
 # The sprite sheets: the program in tools/ that draws them into assets/, the
 # committed PNG files built into the view target as byte arrays (nothing is read
 # from disk at run time), and a test that the committed sheets are exactly
-# what the program draws.
+# what the program draws. The glyphs of the game's font (assets/glyphs.txt,
+# cmake/Glyphs.cmake) are built in the same way.
 #
 # Run as a script (cmake -DASSETS=dir -DOUTPUT=file -P Assets.cmake) this
 # file writes the byte arrays; included from CMakeLists.txt it sets up the rest.
@@ -10,10 +11,11 @@ set(KORVANE_SHEETS
   KorvaneUnitsPng units.png
   KorvaneUnitsMaskPng units-mask.png
   KorvaneBaraksPng baraks.png
-  KorvaneBaraksMaskPng baraks-mask.png)
+  KorvaneBaraksMaskPng baraks-mask.png
+  KorvaneGlyphsTxt glyphs.txt)
 
 if(CMAKE_SCRIPT_MODE_FILE)
-  set(text "// Generated at build time from the PNG files in assets/; do not edit.\n#include <cstddef>\n")
+  set(text "// Generated at build time from the files in assets/; do not edit.\n#include <cstddef>\n")
   list(LENGTH KORVANE_SHEETS n)
   math(EXPR last "${n} - 1")
   foreach(i RANGE 0 ${last} 2)
@@ -62,7 +64,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DASSETS=${CMAKE_CURRENT_SOURCE_DIR}/assets -DOUTPUT=${sheet_source}
           -P ${CMAKE_CURRENT_LIST_FILE}
   DEPENDS ${sheet_files} ${CMAKE_CURRENT_LIST_FILE}
-  COMMENT "Building the sprite sheets into the program"
+  COMMENT "Building the sprite sheets and the glyphs into the program"
   VERBATIM)
 target_sources(view PRIVATE "${sheet_source}")
 

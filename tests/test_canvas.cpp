@@ -254,6 +254,54 @@ TEST(Text, EachSizeOfTheFontIsItsOwnFont) {
 
 // A cache shared by several surfaces (and copies of a surface) loads each font
 // once for all of them; a surface with a cache of its own loads its own.
+// The glyph text the game is built with, read: a small one whole, and each
+// way of being broken refused with its line, never a font read short.
+TEST(Text, AGlyphTextIsReadWholeOrRefusedWithItsLine) {
+    // '!' two pixels wide and two rows high; every other glyph empty.
+    std::string glyphs = "freetype 1.2.3\nfont Some Serif Regular, Version 9\nsize 15 20 18\n";
+    for (int c = 32; c <= 126; c++)
+        glyphs += "glyph " + std::to_string(c) + (c == '!' ? " 1 13 2 2 7\n00ff\n8001\n" : " 0 0 0 0 5\n");
+    glyphs += "size 10 13 12\n";
+    std::string error;
+    const std::unique_ptr<Font> font = FontFromGlyphs(glyphs, GameFontName, 15, error);
+    ASSERT_NE(font, nullptr) << error;
+    EXPECT_EQ(font->File, "Some Serif Regular");
+    EXPECT_EQ(font->PixelHeight, 20);
+    EXPECT_EQ(font->Ascent, 18);
+    EXPECT_EQ(font->Coverage, (std::vector<uint8_t>{0x00, 0xff, 0x80, 0x01}));
+    EXPECT_EQ(font->Ink, (std::vector<uint8_t>{1, 2, 0, 2}));
+    EXPECT_EQ(font->Find('!')->Advance, 7);
+    EXPECT_EQ(font->Find('!')->Left, 1);
+
+    const auto swap = [&](const std::string& from, const std::string& to) {
+        std::string text = glyphs;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t points;
+        std::string error;
+    };
+    const Case table[] = {
+        {"no such size", glyphs, 12, "no glyphs of 12 points"},
+        {"a size cut short", glyphs, 10, "the glyphs of 10 points end early"},
+        {"a row too short", swap("00ff\n", "00f\n"), 15, "line 6 of the glyphs: not a row of the glyph"},
+        {"a row not in hex", swap("8001", "80zz"), 15, "line 7 of the glyphs: not a row of the glyph"},
+        {"a row missing", swap("8001\n", ""), 15, "line 7 of the glyphs: not a row of the glyph"},
+        {"glyphs out of order", swap("glyph 34 ", "glyph 35 "), 15, "line 8 of the glyphs: not the next glyph"},
+        {"more on a glyph's line", swap("glyph 40 0 0 0 0 5", "glyph 40 0 0 0 0 5 6"), 15,
+         "line 14 of the glyphs: not the next glyph"},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        std::string said;
+        EXPECT_EQ(FontFromGlyphs(c.text, GameFontName, c.points, said), nullptr);
+        EXPECT_EQ(said, c.error);
+    }
+}
+
 TEST(Text, SurfacesSharingACacheShareItsFonts) {
     auto shared = std::make_shared<FontCache>();
     Canvas a(shared), b(shared), own;

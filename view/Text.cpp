@@ -4,27 +4,91 @@
 #include <cstdio>
 #include <cstring>
 
-std::unique_ptr<Font> FontFromTable(const GlyphTable& table, std::string_view name, int32_t points) {
-    auto font = std::make_unique<Font>();
-    font->Name = name;
-    font->Points = points;
-    font->File = table.Source;
-    font->PixelHeight = table.PixelHeight;
-    font->Ascent = table.Ascent;
-    font->Coverage.assign(table.Coverage, table.Coverage + table.CoverageSize);
+// assets/glyphs.txt, built into the program (cmake/Assets.cmake).
+extern const unsigned char KorvaneGlyphsTxt[];
+extern const std::size_t KorvaneGlyphsTxtSize;
+
+namespace {
+
+// The rows of each glyph from its first inked pixel to just past its last.
+void FindInk(Font& font) {
+    font.Ink.clear();
     for (int c = Font::FirstChar; c <= Font::LastChar; c++) {
-        Glyph& g = font->Glyphs[c - Font::FirstChar];
-        g = table.Glyphs[c - Font::FirstChar];
-        g.Ink = uint32_t(font->Ink.size());
+        Glyph& g = font.Glyphs[c - Font::FirstChar];
+        g.Ink = uint32_t(font.Ink.size());
         for (int32_t r = 0; r < g.Rows; r++) {
-            const uint8_t* row = font->Coverage.data() + g.Offset + size_t(r) * size_t(g.Width);
+            const uint8_t* row = font.Coverage.data() + g.Offset + size_t(r) * size_t(g.Width);
             int32_t first = 0, end = g.Width;
             while (first < end && row[first] == 0) first++;
             while (end > first && row[end - 1] == 0) end--;
-            font->Ink.push_back(uint8_t(first));
-            font->Ink.push_back(uint8_t(end));
+            font.Ink.push_back(uint8_t(first));
+            font.Ink.push_back(uint8_t(end));
         }
     }
+}
+
+int Hex(char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; }
+
+}  // namespace
+
+std::unique_ptr<Font> FontFromGlyphs(std::string_view text, std::string_view name, int32_t points, std::string& error) {
+    size_t at = 0;
+    int lineNo = 0;
+    std::string_view line;
+    const auto next = [&] {
+        if (at >= text.size()) return false;
+        const size_t end = std::min(text.find('\n', at), text.size());
+        line = text.substr(at, end - at);
+        at = end + 1;
+        lineNo++;
+        return true;
+    };
+    const auto bad = [&](const char* what) {
+        error = "line " + std::to_string(lineNo) + " of the glyphs: " + what;
+        return nullptr;
+    };
+    auto font = std::make_unique<Font>();
+    font->Name = name;
+    font->Points = points;
+    bool found = false;
+    while (!found && next()) {
+        if (line.starts_with("font ")) font->File = line.substr(5, line.find(", ") - 5);  // no version
+        int p = 0, h = 0, a = 0;
+        found = line.starts_with("size ") && std::sscanf(std::string(line).c_str(), "size %d %d %d", &p, &h, &a) == 3 &&
+                p == points;
+        font->PixelHeight = h, font->Ascent = a;
+    }
+    if (!found) {
+        error = "no glyphs of " + std::to_string(points) + " points";
+        return nullptr;
+    }
+    for (int c = Font::FirstChar; c <= Font::LastChar; c++) {
+        Glyph& g = font->Glyphs[c - Font::FirstChar];
+        int code = 0, n = 0;
+        if (!next()) {
+            error = "the glyphs of " + std::to_string(points) + " points end early";
+            return nullptr;
+        }
+        if (std::sscanf(std::string(line).c_str(), "glyph %d %d %d %d %d %d%n", &code, &g.Left, &g.Top, &g.Width,
+                                   &g.Rows, &g.Advance, &n) != 6 ||
+            size_t(n) != line.size() || code != c || g.Width < 0 || g.Rows < 0 || g.Width > 255 || g.Rows > 255)
+            return bad("not the next glyph");
+        if (g.Width == 0 || g.Rows == 0) continue;
+        g.Offset = uint32_t(font->Coverage.size());
+        for (int32_t r = 0; r < g.Rows; r++) {
+            if (!next()) {
+                error = "the glyphs of " + std::to_string(points) + " points end early";
+                return nullptr;
+            }
+            if (line.size() != size_t(g.Width) * 2) return bad("not a row of the glyph");
+            for (size_t x = 0; x < line.size(); x += 2) {
+                const int high = Hex(line[x]), low = Hex(line[x + 1]);
+                if (high < 0 || low < 0) return bad("not a row of the glyph");
+                font->Coverage.push_back(uint8_t(high * 16 + low));
+            }
+        }
+    }
+    FindInk(*font);
     return font;
 }
 
@@ -33,8 +97,10 @@ const Font* FontCache::Find(std::string_view name, int32_t points) {
         if (e.Points == points && e.Name == name) return e.Loaded.get();
 
     std::unique_ptr<Font> font;
-    for (const GlyphTable& table : GameGlyphs)
-        if (name == GameFontName && points == table.Points) font = FontFromTable(table, name, points);
+    std::string why;
+    if (name == GameFontName)
+        font = FontFromGlyphs(std::string_view(reinterpret_cast<const char*>(KorvaneGlyphsTxt), KorvaneGlyphsTxtSize),
+                              name, points, why);
     if (!font) {
         if (!complained_)
             std::fprintf(stderr, "korvane: no glyphs of \"%.*s\" %d pt; the game goes on without that text\n",

@@ -1,8 +1,9 @@
-// Text in the game's font. Its glyphs are built into the program as a table
-// (view/GlyphTable.cpp) that FreeType rasterised once from the font
-// fontconfig offers for "Times New Roman" (tools/glyphs writes it), so every
-// build, the page in a browser among them, draws the very same pixels and
-// needs no font at run time.
+// Text in the game's font. Its glyphs are built into the program from an
+// asset (assets/glyphs.txt) that FreeType rasterised once from the font
+// fontconfig offers for "Times New Roman" (tools/glyphs writes it, and says
+// which FreeType and which version of the font), so every build, the page
+// in a browser among them, draws the very same pixels and needs no font at
+// run time.
 // Drawing a text allocates nothing.
 #pragma once
 
@@ -30,18 +31,6 @@ struct Glyph {
     uint32_t Offset = 0;  // of the first coverage byte in Font::Coverage
     uint32_t Ink = 0;     // of the glyph's first row in Font::Ink
 };
-
-// The glyphs of one size as the program is built with them.
-struct GlyphTable {
-    int32_t Points;
-    int32_t PixelHeight;
-    int32_t Ascent;
-    Glyph Glyphs[126 - 32 + 1];
-    const uint8_t* Coverage;
-    size_t CoverageSize;
-    const char* Source;  // the font FreeType rasterised, family and style
-};
-extern const GlyphTable GameGlyphs[std::size(GameFontSizes)];
 
 struct Font {
     static constexpr int FirstChar = 32, LastChar = 126;  // printable ASCII
@@ -76,7 +65,7 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // The font of that name and size: the game's font from its table of
+    // The font of that name and size: the game's font from its glyphs of
     // that size. Null for any other, which the game has no glyphs of; the
     // first such request
     // of this cache prints one line on stderr, and the game goes on without
@@ -93,8 +82,11 @@ private:
     bool complained_ = false;
 };
 
-// The font of a glyph table, with the margins of its rows found.
-std::unique_ptr<Font> FontFromTable(const GlyphTable& table, std::string_view name, int32_t points);
+// The font of one size of a glyph text (assets/glyphs.txt, as korvane-glyphs
+// writes it), with the margins of its rows found; null, with the line that
+// is wrong in error, for a text that does not hold that size whole.
+std::unique_ptr<Font> FontFromGlyphs(std::string_view text, std::string_view name, int32_t points,
+                                     std::string& error);
 
 // Draws a text with the top-left of its line at (x, y) on rows of `width`
 // SurfaceWords, inside the clip (left, top, right, bottom; right and

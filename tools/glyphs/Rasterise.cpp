@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
 
 #include <cstdio>
 
@@ -39,7 +41,7 @@ bool MatchFontFile(const std::string& family, int32_t pixels, std::string& file,
 
 // Every printable ASCII glyph, antialiased and hinted, with whole pixel
 // advances.
-bool RasteriseFont(Font& font, std::string& error) {
+bool RasteriseFont(Font& font, Rasteriser& by, std::string& error) {
     int index = 0;
     if (!MatchFontFile(font.Name, font.PixelHeight, font.File, index)) {
         error = "fontconfig gives no font for \"" + font.Name + "\"";
@@ -50,6 +52,9 @@ bool RasteriseFont(Font& font, std::string& error) {
         error = "FreeType does not start";
         return false;
     }
+    FT_Int major = 0, minor = 0, patch = 0;
+    FT_Library_Version(library, &major, &minor, &patch);
+    by.FreeType = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
     FT_Face face = nullptr;
     bool ok = !FT_New_Face(library, font.File.c_str(), index, &face) &&
               !FT_Set_Pixel_Sizes(face, 0, FT_UInt(font.PixelHeight));
@@ -57,6 +62,23 @@ bool RasteriseFont(Font& font, std::string& error) {
     if (ok) {
         font.File = std::string(face->family_name ? face->family_name : "?") + " " +
                     (face->style_name ? face->style_name : "?");
+        by.Font = font.File;
+        // The version in the font's name table, in the English of either
+        // platform that has it.
+        for (FT_UInt i = 0, n = FT_Get_Sfnt_Name_Count(face); i < n; i++) {
+            FT_SfntName name;
+            if (FT_Get_Sfnt_Name(face, i, &name) || name.name_id != TT_NAME_ID_VERSION_STRING) continue;
+            std::string version;
+            if (name.platform_id == TT_PLATFORM_MACINTOSH) {
+                version.assign(reinterpret_cast<const char*>(name.string), name.string_len);
+            } else if (name.platform_id == TT_PLATFORM_MICROSOFT) {
+                for (FT_UInt k = 1; k < name.string_len; k += 2) version += char(name.string[k]);  // UTF-16BE, ASCII
+            } else {
+                continue;
+            }
+            by.Font = font.File + ", " + version;
+            break;
+        }
         // The top of a line lies the font's ascent above its baseline: the
         // sized face's ascender, which FreeType rounds up to whole pixels. So
         // a text placed at y has its baseline at y + Ascent, and its capitals
@@ -85,49 +107,37 @@ bool RasteriseFont(Font& font, std::string& error) {
     return ok;
 }
 
-std::string GlyphTableSource(const std::vector<Font>& fonts) {
+std::string GlyphAsset(const std::vector<Font>& fonts, const Rasteriser& by) {
     std::string s;
     char line[160];
-    s += "// The game's font, \"" + fonts[0].Name + "\", at each size the program draws it in, as\n"
-         "// FreeType rasterised " + fonts[0].File + ", the font fontconfig offers for it.\n"
-         "// Written by korvane-glyphs (tools/glyphs); do not edit. The font's licence\n"
-         "// is in data/font-licence.txt.\n"
-         "#include \"view/Text.h\"\n\n"
-         "namespace {\n";
+    s += "# The game's font, \"" + fonts[0].Name + "\", at each size the program draws it in, as\n"
+         "# FreeType rasterised " + fonts[0].File + ", the font fontconfig offers for it.\n"
+         "# Written by korvane-glyphs (tools/glyphs); do not edit. The font's licence\n"
+         "# is in data/font-licence.txt. The lines:\n"
+         "#   freetype VERSION            the FreeType that rasterised them\n"
+         "#   font NAME, VERSION          the font, with the version its name table gives\n"
+         "#   size POINTS PIXELS ASCENT   the glyphs of one size follow, ' ' to '~':\n"
+         "#   glyph CODE LEFT TOP WIDTH ROWS ADVANCE\n"
+         "#                               then ROWS lines of WIDTH coverage bytes in hex\n"
+         "freetype " + by.FreeType + "\n"
+         "font " + by.Font + "\n";
     for (const Font& font : fonts) {
-        s += "\n// " + std::to_string(font.Points) + " points (" + std::to_string(font.PixelHeight) +
-             " pixels): each glyph's coverage, a row of bytes per pixel row.\n"
-             "const uint8_t Coverage" + std::to_string(font.Points) + "[] = {\n";
+        std::snprintf(line, sizeof line, "size %d %d %d\n", int(font.Points), int(font.PixelHeight), int(font.Ascent));
+        s += line;
         for (int c = Font::FirstChar; c <= Font::LastChar; c++) {
             const Glyph& g = font.Glyphs[c - Font::FirstChar];
-            if (g.Width == 0 || g.Rows == 0) continue;
-            std::snprintf(line, sizeof line, "    // '%c'\n", char(c));
+            std::snprintf(line, sizeof line, "glyph %d %d %d %d %d %d\n", c, int(g.Left), int(g.Top), int(g.Width),
+                          int(g.Rows), int(g.Advance));
             s += line;
-            for (int32_t r = 0; r < g.Rows; r++) {
-                s += "   ";
+            for (int32_t r = 0; r < g.Rows && g.Width > 0; r++) {
                 for (int32_t x = 0; x < g.Width; x++) {
-                    std::snprintf(line, sizeof line, " %d,", int(font.Coverage[g.Offset + size_t(r) * size_t(g.Width) + size_t(x)]));
+                    std::snprintf(line, sizeof line, "%02x",
+                                  unsigned(font.Coverage[g.Offset + size_t(r) * size_t(g.Width) + size_t(x)]));
                     s += line;
                 }
                 s += "\n";
             }
         }
-        s += "};\n";
     }
-    s += "\n}  // namespace\n\nextern const GlyphTable GameGlyphs[std::size(GameFontSizes)] = {\n";
-    for (const Font& font : fonts) {
-        std::snprintf(line, sizeof line, "    {%d, %d, %d, {\n", int(font.Points), int(font.PixelHeight), int(font.Ascent));
-        s += line;
-        s += "        // Left, Top, Width, Rows, Advance, Offset\n";
-        for (int c = Font::FirstChar; c <= Font::LastChar; c++) {
-            const Glyph& g = font.Glyphs[c - Font::FirstChar];
-            std::snprintf(line, sizeof line, "        {%d, %d, %d, %d, %d, %u},  // '%c'\n", int(g.Left), int(g.Top),
-                          int(g.Width), int(g.Rows), int(g.Advance), unsigned(g.Offset), char(c));
-            s += line;
-        }
-        s += "    }, Coverage" + std::to_string(font.Points) + ", sizeof Coverage" + std::to_string(font.Points) +
-             ", \"" + font.File + "\"},\n";
-    }
-    s += "};\n";
     return s;
 }
