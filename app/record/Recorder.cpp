@@ -124,7 +124,9 @@ static std::string NameInDirectory(const std::string& dir, std::time_t now, int 
     char stamp[32] = "00000000-000000";
     if (const std::tm* tm = std::gmtime(&now)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", tm);
     const bool ended = dir.back() == '/' || dir.back() == std::filesystem::path::preferred_separator;
-    return dir + (ended ? "" : "/") + "korvane-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".txt";
+    std::string name = dir + (ended ? "" : "/") + "korvane-" + stamp;
+    if (n > 1) name += '-', name += std::to_string(n);
+    return name + ".txt";
 }
 
 std::string Recorder::Create(const std::string& path, const std::string& version, std::time_t now) {
