@@ -281,16 +281,13 @@ void PaintMark(Canvas& c, const World& w, const OrderMark& m) {
 
 bool BoxShown(const World& w, const AssistShown& shown) { return shown.Notes[0] || shown.Notes[1] || SelectedCount(w) > 0; }
 
-// The width of a line in the box's size of the game's font.
-int32_t TextWide(std::string_view text) {
-    for (const GlyphTable& t : GameGlyphs) {
-        if (t.Points != AssistBox::Points) continue;
-        int32_t wide = 0;
-        for (unsigned char ch : text)
-            if (ch >= Font::FirstChar && ch <= Font::LastChar) wide += t.Glyphs[ch - Font::FirstChar].Advance;
-        return wide;
-    }
-    return 0;
+// The width of a line in a font (none: nothing is drawn, so nothing is wide).
+int32_t TextWide(const Font* font, std::string_view text) {
+    if (!font) return 0;
+    int32_t wide = 0;
+    for (unsigned char ch : text)
+        if (const Glyph* g = font->Find(ch)) wide += g->Advance;
+    return wide;
 }
 
 void PaintBox(Canvas& c, const World& w, const AssistShown& shown) {
@@ -303,6 +300,7 @@ void PaintBox(Canvas& c, const World& w, const AssistShown& shown) {
     FrameRect(c, AssistBox::Left, AssistBox::Top, AssistBox::Right - 1, AssistBox::Bottom - 1, EndTextColour);
     c.SetBrushClear();
     c.SetFont(GameFontName, AssistBox::Points);
+    const Font* font = c.LoadFont(GameFontName, AssistBox::Points);
     int32_t n = 0;
     auto out = [&](std::string_view text) {
         if (n < lines) c.TextOut(x, y + line * n++, text);
@@ -317,10 +315,10 @@ void PaintBox(Canvas& c, const World& w, const AssistShown& shown) {
         // A note too wide for the box goes on on the next line, after the
         // last comma that fits, else after the last space.
         std::string_view text = note->Text;
-        while (TextWide(text) > wide && n < lines) {
+        while (TextWide(font, text) > wide && n < lines) {
             auto fits = [&](size_t cut, bool comma) {
                 return text[cut - 1] == ' ' && (!comma || (cut >= 2 && text[cut - 2] == ',')) &&
-                       TextWide(text.substr(0, cut - 1)) <= wide;
+                       TextWide(font, text.substr(0, cut - 1)) <= wide;
             };
             size_t cut = 0;
             for (bool comma : {true, false}) {
