@@ -25,8 +25,10 @@ export function launch() {
     return puppeteer.launch({
         executablePath: browserPath,
         headless: true,
-        // The sandbox needs a user namespace, which root in a container lacks.
-        args: ['--no-sandbox', '--disable-gpu', '--force-device-scale-factor=1'],
+        // Chromium refuses to start as root with its sandbox on; any other
+        // user keeps the sandbox.
+        args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-gpu',
+               '--force-device-scale-factor=1'],
     });
 }
 
