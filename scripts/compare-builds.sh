@@ -6,7 +6,8 @@
 # build prints and draws, byte for byte: every dump, hash and frame.
 #
 #   scripts/compare-builds.sh [LEG...]     build, test and compare these legs
-#                                          (default: dev clang O0 aarch64 web)
+#                                          (default: dev clang O0 aarch64 web
+#                                          windows)
 #   scripts/compare-builds.sh --outputs REFERENCE_DIR OTHER_DIR NAME
 #                                          only compare two folders laid out
 #                                          as build/compare/LEG, one folder a
@@ -25,10 +26,13 @@
 #            CI=true, a leg whose tools are missing fails instead)
 #   web      the runner compiled to WebAssembly by Debian's emscripten, as
 #            the web page runs the game, run under node
+#   windows  the runner for 64-bit Windows by Debian's mingw-w64, as the
+#            player's zip holds it, run under wine (scripts/wine-run.sh)
 # clang, O0, aarch64 and web leave the window out. clang and O0 build the runner
 # and the test suite and run their test preset before playing the scripts;
 # aarch64 builds only the runner, and with KORVANE_ARM_TESTS=1 the test suite
-# too, which it runs under qemu (all but label slow).
+# too, which it runs under qemu (all but label slow); windows builds only the
+# runner.
 #
 # Everything played lands in build/compare/LEG/SET (SET: scripts, recordings,
 # compare). A difference prints one line
@@ -77,7 +81,7 @@ if [ "${1:-}" = "--outputs" ]; then
 fi
 
 legs=("$@")
-[ ${#legs[@]} -gt 0 ] || legs=(dev clang O0 aarch64 web)
+[ ${#legs[@]} -gt 0 ] || legs=(dev clang O0 aarch64 web windows)
 
 # The emulator for the ARM leg, one that runs, or nothing.
 qemu() {
@@ -102,10 +106,14 @@ missing() {
         web)
             command -v em++ >/dev/null || { echo "no em++ (emscripten)"; return; }
             command -v node >/dev/null || echo "no node" ;;
+        windows)
+            command -v x86_64-w64-mingw32-g++-posix >/dev/null || { echo "no x86_64-w64-mingw32-g++-posix (mingw-w64)"; return; }
+            command -v wine >/dev/null || { echo "no wine"; return; }
+            [ -f build/windows-sources/sdl2/include/SDL.h ] || echo "no SDL2 sources in build/windows-sources" ;;
     esac
 }
 for leg in "${legs[@]}"; do
-    case $leg in dev | clang | O0 | aarch64 | web) ;; *) say "no leg $leg (dev, clang, O0, aarch64, web)" >&2; exit 2 ;; esac
+    case $leg in dev | clang | O0 | aarch64 | web | windows) ;; *) say "no leg $leg (dev, clang, O0, aarch64, web, windows)" >&2; exit 2 ;; esac
 done
 
 out=build/compare
@@ -137,6 +145,11 @@ for leg in "${legs[@]}"; do
         cmake --preset web >"$log" 2>&1 &&
             cmake --build build/web -j"$jobs" --target korvane-headless >>"$log" 2>&1 && step=
         built=$((SECONDS - start))
+    elif [ "$leg" = windows ]; then
+        # The runner alone: the game's code is the same as the native
+        # build's, and the window is tested under wine by the e2e tests.
+        scripts/build.sh windows --target korvane-headless >"$log" 2>&1 && step=
+        built=$((SECONDS - start))
     elif [ "$leg" = aarch64 ] && [ -z "${KORVANE_ARM_TESTS:-}" ]; then
         # Building and emulating the test suite for ARM would double the
         # whole comparison's time; the runner alone shows the game.
@@ -158,6 +171,7 @@ for leg in "${legs[@]}"; do
     runner=build/$leg/korvane-headless
     if [ "$leg" = aarch64 ]; then wrap=("$(qemu)"); fi
     if [ "$leg" = web ]; then wrap=(node); runner=build/web/korvane-headless.js; fi
+    if [ "$leg" = windows ]; then wrap=("$root/scripts/wine-run.sh"); runner=build/windows/korvane-headless.exe; fi
     if ! play "$runner" "$out/$leg" "${wrap[@]}"; then
         say "$leg: a script did not play to its end" >&2; failed+=("$leg"); continue
     fi

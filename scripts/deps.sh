@@ -23,6 +23,10 @@ bench_pkgs=(libbenchmark-dev valgrind)
 # The page: the compiler, the browser its tests drive, dpkg-source to unpack
 # the library sources.
 web_pkgs=(emscripten chromium dpkg-dev)
+# Windows: the cross compiler, wine to run what it builds (its window in an
+# Xvfb of its own), zip for the player's download.
+windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+              zip dpkg-dev xvfb xauth xdotool imagemagick)
 # The ARM leg: the cross compiler, the arm64 libraries through Debian
 # multiarch, and qemu-user to run what it builds.
 cross_pkgs=(g++-aarch64-linux-gnu qemu-user libstdc++6:arm64 libfreetype-dev:arm64
@@ -30,9 +34,10 @@ cross_pkgs=(g++-aarch64-linux-gnu qemu-user libstdc++6:arm64 libfreetype-dev:arm
 
 pkgs=("${build_pkgs[@]}")
 case "${1:-play}" in
-    test) pkgs+=("${test_pkgs[@]}" "${web_pkgs[@]}") ;;
+    test) pkgs+=("${test_pkgs[@]}" "${web_pkgs[@]}" "${windows_pkgs[@]}") ;;
     bench) pkgs+=("${bench_pkgs[@]}") ;;
     web) pkgs+=("${web_pkgs[@]}") ;;
+    windows) pkgs+=("${windows_pkgs[@]}") ;;
 esac
 
 sudo=()
@@ -61,28 +66,50 @@ if [ ${#need[@]} -gt 0 ]; then
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 
-# The web page's part: npm (which a node from elsewhere may bring with it),
-# the packages of web/package-lock.json, and the library sources, fetched
-# once with a source list of their own, the machine's apt left as it is.
-web_part() {
-    if ! command -v npm >/dev/null; then
-        "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
-    fi
-    (cd web && npm ls >/dev/null 2>&1) || (cd web && npm ci --no-audit --no-fund --loglevel=error)
-    local dir=build/sources
-    [ -f "$dir/zlib/deflate.c" ] && [ -f "$dir/libpng/png.c" ] && return
-    echo "Fetching the sources of Debian's zlib and libpng into $dir"
+# Debian's own source packages, fetched with a source list of their own
+# (the machine's apt left as it is) and unpacked with Debian's patches:
+#   debian_sources DIR PACKAGE:FOLDER...
+debian_sources() {
+    local dir=$1 p; shift
     rm -rf "$dir"; mkdir -p "$dir/apt/lists/partial" "$dir/download"
     echo "deb-src http://deb.debian.org/debian $(. /etc/os-release && echo "$VERSION_CODENAME") main" >"$dir/apt/sources.list"
     local apt=(-o Dir::Etc::SourceList="$PWD/$dir/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
                -o Dir::State::Lists="$PWD/$dir/apt/lists" -o APT::Sandbox::User=root)
     apt-get "${apt[@]}" update -qq
-    (cd "$dir/download" && apt-get "${apt[@]}" source --download-only -qq zlib libpng1.6)
-    # apt has checked every file against the archive's signed index.
-    dpkg-source --no-check -x "$dir"/download/zlib_*.dsc "$dir/zlib" >/dev/null
-    dpkg-source --no-check -x "$dir"/download/libpng1.6_*.dsc "$dir/libpng" >/dev/null
+    for p in "$@"; do
+        (cd "$dir/download" && apt-get "${apt[@]}" source --download-only -qq "${p%%:*}")
+        # apt has checked every file against the archive's signed index.
+        dpkg-source --no-check -x "$dir"/download/"${p%%:*}"_*.dsc "$dir/${p#*:}" >/dev/null
+    done
+}
+
+# zlib and libpng for the page and the Windows build, in build/sources.
+library_sources() {
+    [ -f build/sources/zlib/deflate.c ] && [ -f build/sources/libpng/png.c ] && return
+    echo "Fetching the sources of Debian's zlib and libpng into build/sources"
+    debian_sources build/sources zlib:zlib libpng1.6:libpng
+}
+
+# The web page's part: npm (which a node from elsewhere may bring with it),
+# the packages of web/package-lock.json, and the library sources.
+web_part() {
+    if ! command -v npm >/dev/null; then
+        "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+    fi
+    (cd web && npm ls >/dev/null 2>&1) || (cd web && npm ci --no-audit --no-fund --loglevel=error)
+    library_sources
+}
+
+# The Windows build's part: the library sources, and SDL2's in
+# build/windows-sources.
+windows_part() {
+    library_sources
+    [ -f build/windows-sources/sdl2/include/SDL.h ] && return
+    echo "Fetching the sources of Debian's SDL2 into build/windows-sources"
+    debian_sources build/windows-sources libsdl2:sdl2
 }
 case "${1:-play}" in test | web) web_part ;; esac
+case "${1:-play}" in test | windows) windows_part ;; esac
 
 [ "${1:-play}" = test ] || exit 0
 mapfile -t need < <(missing "${cross_pkgs[@]}")

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/sdl/Icon.h"
+#include "app/sdl/Platform.h"
 
 namespace {
 
@@ -34,10 +35,9 @@ std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, H
     // that fills the screen).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // Only the desktop's own display servers, X first (also under Wayland);
-    // never SDL's invisible stand-ins, which would leave the game running with
-    // no window at all. SDL_VIDEODRIVER still chooses, where it is set.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+    // Only the desktop's own display servers (app/sdl/Platform.h);
+    // SDL_VIDEODRIVER still chooses, where it is set.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers());
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game's own, above
     // No timer: the loop below waits for the ticks itself.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoDisplay();

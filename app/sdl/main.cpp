@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "app/cli/Options.h"
+#include "app/cli/Platform.h"
 #include "app/record/GameFiles.h"
 #include "app/record/Recorder.h"
 #include "app/host/HostGame.h"
 #include "app/sdl/EndSignals.h"
+#include "app/sdl/Platform.h"
 #include "app/sdl/Pointers.h"
 #include "app/sdl/Presenter.h"
 #include "app/sdl/Window.h"
@@ -29,23 +31,15 @@
 
 namespace {
 
-// SIGTERM, SIGINT and SIGHUP (the terminal went) end the game as the close
+// The signals that end a game (app/sdl/Platform.h) end it as the close
 // does, its recording closed; the loop looks for them between events, and a
 // replay's long runs ask for them as they go, so they take effect whatever
-// is queued. A pipe that is gone is a message lost, not the end of the game.
+// is queued.
 volatile sig_atomic_t EndAsked = 0;
 
-void AskEnd(int) {
+void AskEnd() {
     EndAsked = 1;
     EndNowWhileOpening();
-}
-
-void CatchEndSignals() {
-    struct sigaction a {};
-    a.sa_handler = AskEnd;
-    sigemptyset(&a.sa_mask);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &a, nullptr);
-    signal(SIGPIPE, SIG_IGN);
 }
 
 // In the middle of a replay's long run: whether the game is to end, by a
@@ -140,6 +134,7 @@ bool DispatchEvents(HostGame::Time now, HostGame::Time next, Dispatch& to, Prese
 }  // namespace
 
 int main(int argc, char** argv) {
+    BinaryStandardStreams();
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
@@ -148,11 +143,11 @@ int main(int argc, char** argv) {
     }
     if (options.Help || options.Version) {
         std::fputs(options.Help ? Usage() : VersionText(), stdout);
-        if (std::fflush(stdout) == 0) return 0;
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
         std::fputs("korvane: cannot write the output\n", stderr);
         return 1;
     }
-    CatchEndSignals();
+    CatchEndSignals(AskEnd);
     // The replay is read and the recording made before any window opens.
     Recorder recorder(std::cerr);
     std::vector<ReplayStep> replay;
