@@ -38,7 +38,8 @@ set_target_properties(korvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY
 add_executable(korvane-icon app/sdl/make_icon.cpp)
 target_link_libraries(korvane-icon PRIVATE sdl)
 if(WIN32)
-  return()  # no desktop files on Windows
+  include(cmake/Windows.cmake)  # its icon, the manifests, the zip
+  return()
 endif()
 
 # Whole multiples of the 40-pixel sprite where they fit, 32 sampled down.
