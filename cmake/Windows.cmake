@@ -18,6 +18,9 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/korvane.rc PROPERTIES OBJECT_DEP
 set_source_files_properties(${CMAKE_BINARY_DIR}/korvane-headless.rc PROPERTIES OBJECT_DEPENDS ${KORVANE_MANIFEST})
 # A window of its own, with no console beside it.
 target_link_options(korvane PRIVATE -mwindows)
+# Stripped as they link (strip would set a date in the file anew).
+target_link_options(korvane PRIVATE -s)
+target_link_options(korvane-headless PRIVATE -s)
 
 # The player's download, build/windows/korvane-windows.zip.
 add_custom_target(korvane-zip

@@ -2,7 +2,7 @@
 # Configures and builds one preset of CMakePresets.json into build/PRESET:
 #   scripts/build.sh [PRESET] [--target TARGET]... [CONFIGURE-ARGUMENT]...
 #     PRESET     dev (default), release, package, asan, fuzz, bench, clang,
-#                O0, aarch64 or web
+#                O0, aarch64, web or windows
 #     --target   only these targets (default: the preset's own)
 #     the rest goes to the configure step (e.g. -DKORVANE_HOMEPAGE=...)
 #   scripts/build.sh --jobs    prints the number of parallel jobs

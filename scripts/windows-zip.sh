@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The player's download of the Windows build: a zip of the two programs
-# (stripped), a short read-me of how to play, and the licences of all that
+# (linked stripped), a short read-me of how to play, and the licences of all that
 # is in them. The same tree gives the same bytes: every file dated
 # SOURCE_DATE_EPOCH (else the last commit's date), stored in a fixed order
 # with no owner, no extra timestamps and fixed permissions.
@@ -13,10 +13,7 @@ command -v zip >/dev/null || { echo "windows-zip: no zip (scripts/deps.sh window
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 1767225600)}
 stage=$build/zip/Trelmo-Korvane
 rm -rf "$build/zip"; mkdir -p "$stage/licences"
-strip=x86_64-w64-mingw32-strip
-for program in korvane korvane-headless; do
-    "$strip" -o "$stage/$program.exe" "$build/$program.exe"
-done
+cp "$build/korvane.exe" "$build/korvane-headless.exe" "$stage/"
 
 # Text for Windows: CRLF line ends.
 crlf() { sed 's/\r$//; s/$/\r/'; }
