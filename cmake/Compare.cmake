@@ -11,13 +11,16 @@ target_link_libraries(korvane-compare PRIVATE compare)
 if(TARGET korvane_tests)
   target_link_libraries(korvane_tests PRIVATE compare)
   add_dependencies(korvane_tests korvane-compare)
-  # The comparison itself must fail on one altered byte of a dump or a frame.
-  add_test(NAME CompareBuilds.OneAlteredByteIsFound
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/compare-altered.sh
-                   $<TARGET_FILE:korvane-headless> $<TARGET_FILE:korvane-compare>)
-  set_tests_properties(CompareBuilds.OneAlteredByteIsFound PROPERTIES TIMEOUT 120 LABELS unit)
-  if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
-    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
-    set_tests_properties(CompareBuilds.OneAlteredByteIsFound PROPERTIES ENVIRONMENT "KORVANE_EMULATOR=${emulator}")
+  # The comparison itself must fail on one altered byte of a dump or a frame
+  # (a tool of the machine that compares the builds, so not a Windows one).
+  if(NOT WIN32)
+    add_test(NAME CompareBuilds.OneAlteredByteIsFound
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/compare-altered.sh
+                     $<TARGET_FILE:korvane-headless> $<TARGET_FILE:korvane-compare>)
+    set_tests_properties(CompareBuilds.OneAlteredByteIsFound PROPERTIES TIMEOUT 120 LABELS unit)
+    if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+      list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+      set_tests_properties(CompareBuilds.OneAlteredByteIsFound PROPERTIES ENVIRONMENT "KORVANE_EMULATOR=${emulator}")
+    endif()
   endif()
 endif()

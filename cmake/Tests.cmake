@@ -11,9 +11,21 @@
 if(NOT KORVANE_TESTS)
   return()
 endif()
-find_package(GTest REQUIRED)
-
 file(GLOB KORVANE_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
+if(WIN32)
+  # For Windows, GoogleTest from Debian's sources (libgtest-dev's
+  # /usr/src/googletest), and the tests but those of the runner as a
+  # program, of its frame files and of the files and pipes a recording and
+  # a PNG file are written through, which are POSIX's (the comparison of
+  # the builds plays every script with the Windows runner instead).
+  set(INSTALL_GTEST OFF)
+  add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)  # GTest::gtest, GTest::gtest_main
+  foreach(posix compare frame_file headless png replay replay_control web_recording)
+    list(REMOVE_ITEM KORVANE_TEST_SOURCES ${CMAKE_SOURCE_DIR}/tests/test_${posix}.cpp)
+  endforeach()
+else()
+  find_package(GTest REQUIRED)
+endif()
 add_executable(korvane_tests ${KORVANE_TEST_SOURCES})
 target_include_directories(korvane_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(korvane_tests PRIVATE host session record runner cli assist GTest::gtest GTest::gtest_main)
@@ -29,18 +41,21 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
 endif()
 # Preloaded into the runner to play a file system without unnamed files
 # (not through an emulator, which would take it for itself).
-add_library(korvane_no_tmpfile MODULE tests/shims/NoTmpfile.cpp)
-target_link_libraries(korvane_no_tmpfile PRIVATE ${CMAKE_DL_LIBS})
-set(KORVANE_NO_TMPFILE_FOR_TESTS "$<TARGET_FILE:korvane_no_tmpfile>")
-if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
-  set(KORVANE_NO_TMPFILE_FOR_TESTS "")
+set(KORVANE_NO_TMPFILE_FOR_TESTS "")
+if(NOT WIN32)
+  add_library(korvane_no_tmpfile MODULE tests/shims/NoTmpfile.cpp)
+  target_link_libraries(korvane_no_tmpfile PRIVATE ${CMAKE_DL_LIBS})
+  add_dependencies(korvane_tests korvane_no_tmpfile)
+  if(NOT (CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR))
+    set(KORVANE_NO_TMPFILE_FOR_TESTS "$<TARGET_FILE:korvane_no_tmpfile>")
+  endif()
 endif()
 target_compile_definitions(korvane_tests PRIVATE
   KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   KORVANE_HEADLESS="${KORVANE_HEADLESS_FOR_TESTS}"
   KORVANE_NO_TMPFILE="${KORVANE_NO_TMPFILE_FOR_TESTS}"
   KORVANE_VERSION="${PROJECT_VERSION}")
-add_dependencies(korvane_tests korvane-headless korvane_no_tmpfile)
+add_dependencies(korvane_tests korvane-headless)
 
 include(GoogleTest)
 # By cost: the cases that take more than two seconds in the slowest build
@@ -58,7 +73,7 @@ gtest_discover_tests(korvane_tests TEST_FILTER "-${KORVANE_SLOW_TESTS}"
 gtest_discover_tests(korvane_tests TEST_FILTER "${KORVANE_SLOW_TESTS}"
                      DISCOVERY_TIMEOUT 60 PROPERTIES LABELS slow)
 
-if(KORVANE_WINDOW)
+if(KORVANE_WINDOW AND NOT WIN32)
   include(cmake/E2E.cmake)
 endif()
 

@@ -31,8 +31,9 @@
 # clang, O0, aarch64 and web leave the window out. clang and O0 build the runner
 # and the test suite and run their test preset before playing the scripts;
 # aarch64 builds only the runner, and with KORVANE_ARM_TESTS=1 the test suite
-# too, which it runs under qemu (all but label slow); windows builds only the
-# runner.
+# too, which it runs under qemu (all but label slow); windows builds the
+# runner and the unit tests that apply there (cmake/Tests.cmake), which it
+# runs under wine.
 #
 # Everything played lands in build/compare/LEG/SET (SET: scripts, recordings,
 # compare). A difference prints one line
@@ -146,10 +147,14 @@ for leg in "${legs[@]}"; do
             cmake --build build/web -j"$jobs" --target korvane-headless >>"$log" 2>&1 && step=
         built=$((SECONDS - start))
     elif [ "$leg" = windows ]; then
-        # The runner alone: the game's code is the same as the native
-        # build's, and the window is tested under wine by the e2e tests.
-        scripts/build.sh windows --target korvane-headless >"$log" 2>&1 && step=
-        built=$((SECONDS - start))
+        # The runner and the test suite, run under wine; the window is
+        # tested there by scripts/windows-e2e.sh.
+        if scripts/build.sh windows --target korvane-headless --target korvane_tests >"$log" 2>&1; then
+            built=$((SECONDS - start))
+            step="the test suite"
+            ctest --preset windows -j"$jobs" >>"$log" 2>&1 && step=
+            tested=$((SECONDS - start - built))
+        fi
     elif [ "$leg" = aarch64 ] && [ -z "${KORVANE_ARM_TESTS:-}" ]; then
         # Building and emulating the test suite for ARM would double the
         # whole comparison's time; the runner alone shows the game.

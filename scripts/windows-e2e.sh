@@ -18,11 +18,9 @@ tests=(picture options orders close maximize record replay replay_controls repla
        assist_end_key assist_game)
 [ $# -eq 0 ] || tests=("$@")
 
-jobs=$(scripts/build.sh --jobs)
 scripts/build.sh windows --target korvane >/dev/null
 scripts/build.sh release --target korvane-headless >/dev/null
 scripts/build.sh dev --target korvane-wm-close --target korvane-cursor-image --target korvane-x-storm >/dev/null
-unset jobs
 
 # The game as the tests start it: one program, whose process is the one
 # that owns the window. wine's own processes stay a moment after the game
@@ -31,8 +29,9 @@ unset jobs
 wrapper=$root/build/windows/korvane-wine
 cat >"$wrapper" <<WRAPPER
 #!/bin/sh
+export WINEPREFIX="$root/build/wine-e2e"
 if [ "\$(cat "$root/build/windows/wine-display" 2>/dev/null)" != "\${DISPLAY:-}" ]; then
-    WINEPREFIX="$root/build/wine" wineserver --kill 2>/dev/null
+    wineserver --kill 2>/dev/null
     echo "\${DISPLAY:-}" >"$root/build/windows/wine-display"
 fi
 exec "$root/scripts/wine-run.sh" "$root/build/windows/korvane.exe" "\$@"
@@ -43,7 +42,10 @@ export KORVANE_HEADLESS=$root/build/release/korvane-headless
 export KORVANE_WM_CLOSE=$root/build/dev/korvane-wm-close
 export KORVANE_CURSOR_IMAGE=$root/build/dev/korvane-cursor-image
 export KORVANE_X_STORM=$root/build/dev/korvane-x-storm
-export WINEPREFIX=${WINEPREFIX:-$root/build/wine}
+# A wine prefix of their own: wine's processes of one prefix share one
+# desktop, and those of the unit tests, which run with no display, would
+# take it from the window.
+export WINEPREFIX=$root/build/wine-e2e
 
 failed=()
 for t in "${tests[@]}"; do
