@@ -28,10 +28,11 @@ window (korvane-headless.exe --help says how). Both take --help and
 --record FILE and --replay FILE keep a game and play it back.
 
 TEXT
-    # The README's How to play, to its paragraph about this tree's builds.
+    # The README's How to play, up to its words on Linux's own commands
+    # (the manual page, this tree's builds).
     awk '/^## How to play/ {on = 1; print "How to play"; print "-----------"; next}
          on && /^## / {exit}
-         on && /^After `\.\/play\.sh`/ {exit}
+         on && /^(After `\.\/play\.sh`|`korvane --help`)/ {exit}
          on {print}' "$root/README.md" | tr -d '`'
     cat <<'TEXT'
 The licences of the game and of what is built into it are in licences\.
