@@ -107,7 +107,9 @@ std::optional<int> PrepareGame(const std::string& record, const std::string& rep
         }
         // Past a limit on the size of files, a write is to fail like one to a
         // full disk and end the recording, not end the game.
+#ifdef SIGXFSZ
         signal(SIGXFSZ, SIG_IGN);
+#endif
     }
     return std::nullopt;
 }

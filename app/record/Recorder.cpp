@@ -6,7 +6,10 @@
 #include <ostream>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -15,14 +18,33 @@
 
 namespace {
 
+#ifdef _WIN32
+// The name as Windows takes it: UTF-8 turned into UTF-16.
+std::wstring Wide(const std::string& path) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+    std::wstring w(n > 0 ? size_t(n) : 1, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, w.data(), n);
+    return w;
+}
+
+// The file made here or not at all, so that no file of anyone's is ever
+// written over, not even one that appears after a check: the C library's
+// fopen takes no "x" here, so the file is made with O_EXCL.
+std::FILE* OpenNew(const std::string& path) {
+    const int fd = _wopen(Wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                          _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* f = _fdopen(fd, "wb");
+    if (!f) _close(fd);
+    return f;
+}
+
+std::FILE* OpenSame(const std::string& path) { return _wfopen(Wide(path).c_str(), L"r+bN"); }
+#else
 // "x": the file is made here or not at all, so no file of anyone's is ever
 // written over, not even one that appears after a check.
-#ifdef _WIN32
-constexpr const char* NewFile = "wbxN";
-constexpr const char* SameFile = "r+bN";
-#else
-constexpr const char* NewFile = "wbxe";
-constexpr const char* SameFile = "r+be";
+std::FILE* OpenNew(const std::string& path) { return std::fopen(path.c_str(), "wbxe"); }
+std::FILE* OpenSame(const std::string& path) { return std::fopen(path.c_str(), "r+be"); }
 #endif
 
 int SeekTo(std::FILE* f, int64_t at) {
@@ -55,7 +77,7 @@ int WriteAll(std::FILE* f, std::string_view text) {
 int FileSink::Create(const std::string& path) {
     Close();
     errno = 0;
-    file_ = std::fopen(path.c_str(), NewFile);
+    file_ = OpenNew(path);
     if (!file_) return ErrorOr(EEXIST);
     // Unbuffered: each write goes to the disk as it is made, and one that
     // fails leaves nothing behind to fail again.
@@ -93,7 +115,7 @@ int FileSink::Replace(std::string_view whole) {
     for (int i = 0; !f && i < 100; i++) {
         next = path_ + (i ? ".new" + std::to_string(i) : ".new");
         errno = 0;
-        f = std::fopen(next.c_str(), NewFile);
+        f = OpenNew(next);
         if (!f && errno != EEXIST) return ErrorOr(EIO);
     }
     if (!f) return EEXIST;
@@ -112,7 +134,7 @@ int FileSink::Replace(std::string_view whole) {
     const int renamed = ec ? (ec.value() ? ec.value() : EIO) : 0;
     if (renamed) std::filesystem::remove(next, ec);
     errno = 0;
-    file_ = std::fopen(path_.c_str(), SameFile);
+    file_ = OpenSame(path_);
     if (!file_) return ErrorOr(EIO);
     std::setvbuf(file_, nullptr, _IONBF, 0);
     return renamed;
