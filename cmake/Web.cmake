@@ -18,7 +18,7 @@ target_link_options(korvane-headless PRIVATE ${KORVANE_WASM_FLAGS}
 # The page's host: its recording kept as text, and the calls its script makes.
 korvane_layer(web
   SOURCES web/TextRecording.cpp
-  USES recording host session script assist)
+  USES recording host session script assist cli)
 set(site ${CMAKE_BINARY_DIR}/site)
 add_executable(korvane-page web/Page.cpp)
 target_link_libraries(korvane-page PRIVATE web)

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/cli/Options.h"
 #include "app/host/HostGame.h"
 #include "app/session/WindowlessClientArea.h"
 #include "view/Assets.h"
@@ -106,6 +107,14 @@ EMSCRIPTEN_KEEPALIVE void korvane_warm_up() {
 // ?assist: the games made from now on show what the assisted mode adds.
 EMSCRIPTEN_KEEPALIVE void korvane_assist(int32_t on) { assisting = on != 0; }
 EMSCRIPTEN_KEEPALIVE const char* korvane_error() { return error.c_str(); }
+// ?scale as the window's --scale takes it: 1 to 8, 0 for auto, or -1 with
+// the refusal in korvane_error, after the word "scale".
+EMSCRIPTEN_KEEPALIVE int32_t korvane_scale(const char* text, int32_t length) {
+    error.clear();
+    const int32_t scale = ReadScale(std::string_view(text, size_t(length)), error);
+    if (scale < 0) error = "scale " + error;
+    return scale;
+}
 // What the page tells of a replay's keys, after a word of its own.
 EMSCRIPTEN_KEEPALIVE const char* korvane_keys_help() { return ReplayKeysHelp; }
 

@@ -403,21 +403,19 @@
 
     // ------------------------------------------------------------ the page's controls
 
-    // ?scale as the window's --scale takes it: a whole number from 1 to 8
-    // written plainly ("3", not "03", "3px" or "1e9"), or auto, the largest
-    // that fits. { scale, error }: scale 0 for auto and for a refusal.
-    function readScale(text) {
-        if (text === null || text === 'auto') return { scale: 0, error: '' };
-        if (/^[1-9][0-9]*$/.test(text) && Number(text) <= 8) return { scale: Number(text), error: '' };
-        return { scale: 0, error: 'scale takes 1 to 8, or auto, not ' + quoted(text) };
-    }
-    // As the window quotes what was typed: in double quotes, control
-    // characters escaped, cut short after 40.
-    function quoted(text) {
-        const hex = (c) => '\\x' + c.charCodeAt(0).toString(16).padStart(2, '0');
-        const shown = Array.from(text.slice(0, 40)).map((c) =>
-            /[\x00-\x1f\x7f]/.test(c) ? hex(c) : c === '"' || c === '\\' ? '\\' + c : c).join('');
-        return '"' + shown + (text.length > 40 ? '...' : '') + '"';
+    // ?scale as the window's --scale takes it (the game's own rule, Page.cpp),
+    // or the largest that fits when none is asked for. { scale, error }:
+    // scale 0 for auto and for a refusal.
+    function readScale(value) {
+        if (value === null) return { scale: 0, error: '' };
+        const bytes = encoder.encode(value);
+        const at = M._malloc(bytes.length + 1);
+        M.HEAPU8.set(bytes, at);
+        const scale = M._korvane_scale(at, bytes.length);
+        M._free(at);
+        if (scale >= 0) return { scale, error: '' };
+        const message = M._korvane_error();
+        return { scale: 0, error: text(message, M.HEAPU8.indexOf(0, message) - message) };
     }
 
     // The assisted mode and the scale, kept in the address so that a link

@@ -30,6 +30,13 @@ std::string Quoted(std::string_view text) { return Quote(text, QuoteStyle::Comma
 
 }  // namespace
 
+int32_t ReadScale(std::string_view text, std::string& error) {
+    int32_t scale = 0;
+    if (text == "auto" || ParseScale(text, scale)) return scale;
+    error = "takes 1 to 8, or auto, not " + Quoted(text);
+    return -1;
+}
+
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
     bool scaleGiven = false;
     for (int i = 1; i < argc; i++) {
@@ -55,11 +62,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
             // One window has one scale: a second is a mistake, not a change of mind.
             if (scaleGiven) return error = "--scale is given twice", false;
             scaleGiven = true;
-            if (value == "auto") {
-                options.ScaleAuto = true;
-            } else if (!ParseScale(value, options.Scale)) {
-                return error = "--scale takes 1 to 8, or auto, not " + Quoted(value), false;
-            }
+            const int32_t scale = ReadScale(value, error);
+            if (scale < 0) return error = "--scale " + error, false;
+            options.ScaleAuto = scale == 0;
+            if (scale > 0) options.Scale = scale;
         } else if (name == "--assist") {
             if (hasValue) return error = "--assist takes no value", false;
             options.Assist = true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct Options {
     static constexpr int32_t MaxScale = 8;
@@ -17,6 +18,11 @@ struct Options {
     std::string Replay;      // --replay FILE: this script played first; empty: none
     bool Assist = false;     // --assist: the sides apart, the armed order, the marks, the end; no rule changes
 };
+
+// A scale as --scale and the page's ?scale take it: 1 to MaxScale written
+// plainly, or "auto" (0). -1 for anything else, with the refusal's words in
+// `error` after the option's name ("takes 1 to 8, or auto, not \"3px\"").
+int32_t ReadScale(std::string_view text, std::string& error);
 
 // Reads argv[1..argc-1] into `options`. On a mistake returns false with one
 // line (without the newline) in `error`; the program then ends with status 2.
