@@ -193,12 +193,12 @@ TEST(WebRecording, TheFileAndTheStringSinkHoldTheSameBytes) {
     session.Create();
     session.Start(std::move(steps), &both, out, err);
     for (int i = 0; i < 130; i++) session.Tick();
-    EXPECT_EQ(written(), text.Text());
+    EXPECT_EQ(written(), text.Bytes());
     session.Replay()->SeekTo(700);
-    EXPECT_EQ(written(), text.Text());
+    EXPECT_EQ(written(), text.Bytes());
     for (int i = 0; i < 10; i++) session.Tick();
     session.Replay()->SeekTo(250);
-    EXPECT_EQ(written(), text.Text());
+    EXPECT_EQ(written(), text.Bytes());
     session.Replay()->TakeOver();
     SessionTable table(session, 400);
     Dice dice(9);
@@ -206,7 +206,7 @@ TEST(WebRecording, TheFileAndTheStringSinkHoldTheSameBytes) {
     session.Close();
     EXPECT_EQ(err.str(), "");
     const std::string bytes = written();
-    EXPECT_EQ(bytes, text.Text());
+    EXPECT_EQ(bytes, text.Bytes());
     EXPECT_EQ(bytes.rfind("# Trelmo Korvane: a game recorded by korvane 9.8 on 2025-12-18 21:09:05 UTC\n", 0), 0u);
     EXPECT_GT(bytes.size(), 1000u);
     std::filesystem::remove(file);

@@ -3,5 +3,5 @@
 #include "app/session/GameState.h"
 
 std::string TextRecording::Script(const GameState& state) const {
-    return text_.Text() + CommandLine({.op = ScriptCommand::CheckHash, .hash = StateHash(state)});
+    return text_.Bytes() + CommandLine({.op = ScriptCommand::CheckHash, .hash = StateHash(state)});
 }

@@ -46,7 +46,7 @@ public:
     int WriteAt(int64_t at, std::string_view text) override;
     int Cut(int64_t size) override;
     int Replace(std::string_view whole) override;
-    const std::string& Text() const { return text_; }
+    const std::string& Bytes() const { return text_; }
 
 private:
     std::string text_;
