@@ -34,13 +34,8 @@ xdotool key s
 xdotool key o
 sleep 6  # past the second hundred ticks
 
-"$KORVANE_WM_CLOSE" "$WID" || fail "could not send WM_DELETE_WINDOW"
-gone() { [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null || echo Z)" = Z ]; }
-wait_for gone 5 || fail "the game still runs 5 s after the close"
-wait "$GAME_PID"
-status=$?
-GAME_PID=
-[ "$status" -eq 0 ] || fail "exit status $status"
+end_game close
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 [ -s "$WORK/game.err" ] && fail "stderr: $(cat "$WORK/game.err")"
 
 # What the recording says.

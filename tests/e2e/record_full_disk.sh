@@ -43,13 +43,8 @@ IFS= read -r -t 10 line <&5 || fail "the game said nothing at the take-over"
 sleep 1
 xdotool key o
 sleep 1
-"$KORVANE_WM_CLOSE" "$WID" || fail "could not send WM_DELETE_WINDOW"
-gone() { [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null || echo Z)" = Z ]; }
-wait_for gone 5 || fail "the game still runs 5 s after the close"
-wait "$GAME_PID"
-status=$?
-GAME_PID=
-[ "$status" -eq 0 ] || fail "exit status $status"
+end_game close
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 sed 's/^/stderr: /' "$WORK/game.err"
 [ "$(wc -l <"$WORK/game.err")" -eq 2 ] || fail "stderr is not the two lines"
 "$KORVANE_HEADLESS" "$new" >/dev/null 2>"$WORK/runner.err" || fail "the runner refuses the recording: $(cat "$WORK/runner.err")"
