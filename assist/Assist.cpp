@@ -340,7 +340,7 @@ std::string Capitalised(std::string s) {
 
 void PaintEnd(Canvas& c, const GameEnd& end) {
     // The box's lines, top to bottom; its height follows their number.
-    std::string lines[5];
+    std::string lines[6];
     int32_t n = 0;
     lines[n++] = Capitalised(WhoWon(end.Won)) + ",";
     lines[n++] = After(end) + ":";
@@ -350,6 +350,7 @@ void PaintEnd(Canvas& c, const GameEnd& end) {
     } else {
         lines[n++] = Counted(end) + ".";
     }
+    lines[n++] = EndKeysLine;
     const int32_t bottom = EndBoxBottom(end);
     c.SetBrushColor(EndBoxColour);
     c.FillRect(EndBox::Left, EndBox::Top, EndBox::Right, bottom);

@@ -270,10 +270,10 @@ int32_t SelectedCount(const World& w);
 
 // The box of the end, over the middle of the map, a line every LineHigh
 // pixels: who won, when, the fallen, and where they are counted from a later
-// tick on (`GameEnd::From`) that too. What goes on after the end (the keys)
-// is one more line of the same list.
+// tick on (`GameEnd::From`) that too, and last the keys that go on from there.
+inline constexpr char EndKeysLine[] = "Home a new game, Left back 5 s";
 struct EndBox {
-    static constexpr int32_t Left = 10, Top = 136, Right = 330, Bottom = 202, BottomCounted = 220;
+    static constexpr int32_t Left = 10, Top = 136, Right = 330, Bottom = 220, BottomCounted = 238;
     static constexpr int32_t LineHigh = 18;
 };
 inline int32_t EndBoxBottom(const GameEnd& end) { return end.From > 0 ? EndBox::BottomCounted : EndBox::Bottom; }

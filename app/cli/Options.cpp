@@ -132,7 +132,9 @@ const char* Usage() {
            "  --scale auto   the largest N whose window fits in three quarters of the screen\n"
            "  --assist       help for a new player, no rule changed: the enemy's soldiers\n"
            "                 in red, the pointer while m or a waits for its click, a\n"
-           "                 mark where an order went, and who won once a side is gone\n"
+           "                 mark where an order went, life bars, notes of what you may\n"
+           "                 have missed, who won once a side is gone, and the time\n"
+           "                 controls of a live game below\n"
            "  --record FILE  writes the game as it is played to FILE, a new file, as a\n"
            "                 script of korvane-headless with a check of the game's hash\n"
            "                 every 100 ticks and at the close\n"
@@ -152,7 +154,18 @@ const char* Usage() {
            "  the bar        a click or drag on the bar over the panel goes there\n"
            "  Return         play on: the game goes on live from the moment shown, the\n"
            "                 rest of the replay dropped (with --record, FILE holds the\n"
-           "                 replay up to there, then the live game)\n";
+           "                 replay up to there, then the live game)\n"
+           "\n"
+           "In a live game with --assist (keys the game itself ignores):\n"
+           "  space          pauses and resumes; orders may still be given while paused\n"
+           "  ]  [           faster, slower: 1/4, 1/2, 1, 2 and 4 times\n"
+           "  Left  ,        5 seconds back, one tick back while paused: the game goes on\n"
+           "                 from there, paused (with --record, FILE holds the game as\n"
+           "                 now played)\n"
+           "  Right  .       5 seconds on, one tick on while paused, into what was played\n"
+           "                 while nothing new was done since going back\n"
+           "  Home           a new game from the opening (with --record, to a new file:\n"
+           "                 the next free name beside FILE, or a new one in DIR)\n";
 }
 
 const char* VersionText() { return "korvane " KORVANE_VERSION "\n"; }

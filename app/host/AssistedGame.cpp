@@ -21,3 +21,9 @@ void AssistedGame::Ticked(GameSession& game) {
 void AssistedGame::Sought(GameSession& game) {
     if (on_) watch_.Look(game.Form().world, game.Ticks(), game.Replaying());
 }
+
+void AssistedGame::Restart(GameSession& game) {
+    if (!on_) return;
+    watch_ = AssistWatch();
+    watch_.Look(game.Form().world, game.Ticks(), game.Replaying());
+}

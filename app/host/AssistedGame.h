@@ -22,6 +22,9 @@ public:
     // After a replay's keys or bar moved its position, the replay ended by it
     // or not: the tick it landed on is looked at too.
     void Sought(GameSession& game);
+    // A new game from the opening: watched from its start, nothing of the
+    // last one kept.
+    void Restart(GameSession& game);
     // The picture is on the screen: the end's line (after "korvane: ") once a
     // look has found the end; else false.
     bool TakeEndLine(std::string& line) { return watch_.TakeEndLine(line); }

@@ -8,6 +8,9 @@ namespace {
 
 // For how long a replay's box lists the keys after it starts.
 constexpr HostGame::Time KeysShown = std::chrono::seconds(6);
+// While the live game is paused the host sleeps this long between looks:
+// nothing is due, and the player's events wake it.
+constexpr HostGame::Time PausedWait = std::chrono::seconds(60);
 
 }  // namespace
 
@@ -27,8 +30,10 @@ void HostGame::StartClock(Time now) {
 
 void HostGame::Start(std::optional<std::vector<ReplayStep>> replay, Recording* recording, bool assist, Time now) {
     session_.Create();
+    if (assist) session_.SteerLive();
     session_.Start(std::move(replay), recording, out_, err_);
     if (assist) assisted_.Start(session_, shown_, input_);
+    input_.OnNewGame = [this] { NewGame(); };
     keysUntil_ = now + KeysShown;
 }
 
@@ -62,6 +67,9 @@ void HostGame::Key(HostInput::ReplayKey key) {
 // it landed on is shown and looked at, and the rhythm starts again from
 // the last timer event.
 void HostGame::AfterInput() {
+    // Paused, what the player does shows at once (the selection, the count,
+    // the mark): no tick will come to show it.
+    if (session_.Paused()) frameDue_ = true;
     if (!input_.Changed) return;
     input_.Changed = false;
     assisted_.Sought(session_);
@@ -69,7 +77,17 @@ void HostGame::AfterInput() {
     frameDue_ = true;
 }
 
+// The old game's recording gets its last line, the new one starts at the
+// opening, and the assisted mode watches it from there.
+void HostGame::NewGame() {
+    session_.Close();
+    session_.NewGame(NextRecording ? NextRecording() : nullptr);
+    assisted_.Restart(session_);
+    whole_ = true;
+}
+
 HostGame::Time HostGame::Next(Time now) {
+    if (session_.Paused()) return now + PausedWait;
     if (rescheduled_) {
         next_ = std::max(last_ + Period(), now);
         rescheduled_ = false;
@@ -78,6 +96,7 @@ HostGame::Time HostGame::Next(Time now) {
 }
 
 void HostGame::Tick() {
+    if (session_.Paused()) return;  // nothing was due
     session_.Tick();
     assisted_.Ticked(session_);
     last_ = next_;

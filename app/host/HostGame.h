@@ -36,6 +36,11 @@ inline constexpr char ReplayKeysHelp[] =
     "Right go 5 s back and on, Home and End go to the start and the end, a click or drag on the bar goes "
     "there, Return plays on";
 
+// What a host tells the player of a live game's time controls (--assist).
+inline constexpr char LiveKeysHelp[] =
+    "space pauses and resumes (orders may still be given), [ and ] play slower and faster, Left goes 5 s back "
+    "and , a tick back while paused, Right and . go on again into what was played, Home starts a new game";
+
 class HostGame {
 public:
     // The host's clock: any steady clock's time, counted from any start.
@@ -66,6 +71,10 @@ public:
     // mode is on with `assist`. The replay's box lists its keys for a few
     // seconds from `now`.
     void Start(std::optional<std::vector<ReplayStep>> replay, Recording* recording, bool assist, Time now);
+    // Home in a live game with the time controls: the old recording is
+    // closed, and this gives the new game's (null: none; the host says on
+    // its streams what it made). None by default: the new game has none.
+    std::function<Recording*()> NextRecording;
     // See GameSession::EndWhen.
     void EndWhen(std::function<bool()> asked) { session_.EndWhen(std::move(asked)); }
     // The game ends: the recording gets its last line.
@@ -125,8 +134,12 @@ public:
     int64_t Ticks() const { return session_.Ticks(); }
     const GameState& State() const { return session_.State(); }
 
+    // The live game's time controls, once it is live with them; else null.
+    const LiveControl* Live() { return session_.Live(); }
+
 private:
     void AfterInput();
+    void NewGame();
     Time Period() const { return std::chrono::milliseconds(session_.PeriodMs()); }
 
     GameSession session_;

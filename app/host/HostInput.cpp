@@ -41,10 +41,23 @@ void HostInput::MouseUp(int32_t x, int32_t y) {
     game_.MouseUp(x, y);
 }
 
+// The live game's keys that type a character; false for any other.
+static bool LiveCharacter(LiveControl& l, char c) {
+    switch (c) {
+    case ' ': l.TogglePause(); return true;
+    case '[': l.Slower(); return true;
+    case ']': l.Faster(); return true;
+    case ',': l.StepBack(); return true;
+    case '.': l.StepForward(); return true;
+    default: return false;
+    }
+}
+
 void HostInput::Character(char c) {
     ReplayControl* r = game_.Replay();
     if (!r) {
-        game_.Key(c);
+        if (LiveControl* l = game_.Live(); l && LiveCharacter(*l, c)) Changed = true;
+        else game_.Key(c);
         return;
     }
     switch (c) {
@@ -60,7 +73,20 @@ void HostInput::Character(char c) {
 
 void HostInput::Key(ReplayKey key) {
     ReplayControl* r = game_.Replay();
-    if (!r) return;
+    if (!r) {
+        LiveControl* l = game_.Live();
+        if (!l) return;
+        switch (key) {
+        case ReplayKey::Back: l->Back(ReplayControl::SeekStep); break;
+        case ReplayKey::On: l->On(ReplayControl::SeekStep); break;
+        case ReplayKey::Start:
+            if (OnNewGame) OnNewGame();
+            break;
+        default: return;
+        }
+        Changed = true;
+        return;
+    }
     switch (key) {
     case ReplayKey::Back: r->SeekBy(-ReplayControl::SeekStep); break;
     case ReplayKey::On: r->SeekBy(ReplayControl::SeekStep); break;

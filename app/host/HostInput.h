@@ -4,7 +4,9 @@
 // comes up. While a replay plays, a press on its bar, and the moves and the
 // release after it, are the bar's alone (even should the replay end on the
 // way), and five typed characters and the keys that type none are the
-// replay's. Everything else goes on to the session, which records it or,
+// replay's. In a live game with its time controls (--assist), space, `[`,
+// `]`, `,`, `.`, Left, Right and Home are those controls': keys the game
+// itself ignores. Everything else goes on to the session, which records it or,
 // while a replay plays, drops it.
 #pragma once
 
@@ -32,7 +34,12 @@ public:
     enum class ReplayKey { Back, On, Start, End, TakeOver };
     void Key(ReplayKey key);
 
-    // The replay's position or speed changed since the host last cleared it.
+    // Home in a live game with its time controls: a new game is asked for
+    // (the host game makes it, with its recording).
+    std::function<void()> OnNewGame;
+
+    // The replay's position or speed, or the live game's, changed since the
+    // host last cleared it.
     bool Changed = false;
 
 private:

@@ -36,8 +36,9 @@ private:
     GameSession& game_;
     Canvas composed_;
     bool boxed_ = false;      // the replay's box was drawn last time
+    bool liveBoxed_ = false;  // the live game's
     Rect assisted_[AssistParts] = {};  // the parts the assisted mode drew last time
     int32_t assistedCount_ = 0;
-    Rect over_[1 + 2 * AssistParts] = {};
+    Rect over_[2 + 2 * AssistParts] = {};
     int32_t overCount_ = 0;
 };

@@ -25,6 +25,16 @@ std::optional<int> PrepareGame(const std::string& record, const std::string& rep
 // file named by the player.
 void SayRecordingName(const Recorder& recorder, std::ostream& out);
 
+// The recording of a new game started in the window (Home): a new file,
+// never one that exists: with `record` a directory (or ending in '/'), a
+// new dated file there; else the next free name beside it, the n-th with
+// -n before its extension (game.txt: game-2.txt, game-3.txt, ...). The new
+// file's name goes to out; should none be made, err says why and the
+// result is false (the new game is not recorded).
+bool RecordNextGame(const std::string& record, Recorder& recorder, std::ostream& out, std::ostream& err);
+// The n-th name beside a recording's: -n before its extension.
+std::string NameBeside(const std::string& path, int n);
+
 // A recording made for a game whose window then never opened is removed
 // again, unless played is set before the guard goes.
 struct DiscardUnlessPlayed {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -178,6 +179,15 @@ int main(int argc, char** argv) {
     if (EndAsked) return 0;
 
     game.EndWhen(EndComing);
+    // Home in a live game with --assist: the new game to a new file.
+    std::unique_ptr<Recorder> nextRecorder;
+    if (recorder.Recording())
+        game.NextRecording = [&]() -> Recording* {
+            auto r = std::make_unique<Recorder>(std::cerr);
+            if (!RecordNextGame(options.Record, *r, std::cout, std::cerr)) return nullptr;
+            nextRecorder = std::move(r);
+            return nextRecorder.get();
+        };
     game.Start(options.Replay.empty() ? std::nullopt : std::optional(std::move(replay)),
                recorder.Recording() ? &recorder : nullptr, options.Assist, Now());
     unplayed.played = true;
@@ -196,7 +206,7 @@ int main(int argc, char** argv) {
             if (window.xdisplay && ReleaseHeldNotices(window.xdisplay)) SDL_PumpEvents();
             game.Tick();
             window.placer->Settle(window.window);
-            Show(game, presenter);
+            if (game.FrameDue()) Show(game, presenter);
             pointers.Show(game.PointerShape());
             game.Caught(Now());
         }

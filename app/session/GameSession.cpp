@@ -14,17 +14,45 @@ void GameSession::Create() { game_.Form().FormCreate(); }
 void GameSession::Start(std::optional<std::vector<ReplayStep>> replay, Recording* recording, std::ostream& out,
                         std::ostream& err) {
     game_.RecordTo(recording);
-    if (!replay) return;
+    if (!replay) {
+        if (!steer_) return;
+        own_ = std::make_unique<Timeline>(game_, std::vector<ReplayStep>{}, recording);
+        own_->Grow();
+        own_->Begin();
+        live_ = std::make_unique<LiveControl>(game_, *own_);
+        return;
+    }
     replay_ = std::make_unique<ReplayControl>(game_, std::move(*replay), recording, out, err);
+    if (steer_) replay_->KeepHistory();
     replay_->Start();
+}
+
+// A replay over or taken over goes on as a live game in the same timeline:
+// its time controls go back into the replay's part as well.
+LiveControl* GameSession::Live() {
+    if (live_ || !steer_ || !replay_ || replay_->Replaying()) return live_.get();
+    Timeline& t = replay_->History();
+    t.OnPassed = nullptr;
+    t.Cut();
+    t.Grow();
+    live_ = std::make_unique<LiveControl>(game_, t);
+    return live_.get();
+}
+
+void GameSession::NewGame(Recording* recording) {
+    if (LiveControl* l = Live()) l->NewGame(recording);
 }
 
 bool GameSession::Replaying() const { return replay_ && replay_->Replaying(); }
 
-int32_t GameSession::PeriodMs() const { return replay_ ? replay_->PeriodMs() : ReplaySpeeds[NormalSpeed].PeriodMs; }
+int32_t GameSession::PeriodMs() const {
+    if (live_) return live_->PeriodMs();
+    return replay_ ? replay_->PeriodMs() : ReplaySpeeds[NormalSpeed].PeriodMs;
+}
 
 void GameSession::Tick() {
     if (Replaying()) replay_->Timer();
+    else if (LiveControl* l = Live()) l->Timer();
     else game_.Tick(), liveTicks_++;
 }
 
@@ -45,7 +73,10 @@ void GameSession::Key(char c) {
     if (!Replaying()) Event({.op = ScriptCommand::Key, .x = static_cast<unsigned char>(c)});
 }
 
-void GameSession::Event(const ScriptCommand& e) { game_.Send(e, true); }
+void GameSession::Event(const ScriptCommand& e) {
+    if (LiveControl* l = Live()) l->Event(e);
+    else game_.Send(e, true);
+}
 
 void GameSession::Close() { game_.Close(); }
 

@@ -16,6 +16,7 @@
 #include "app/script/ScriptFormat.h"
 #include "app/session/FormDriver.h"
 #include "app/session/GameState.h"
+#include "app/session/LiveControl.h"
 #include "app/session/Recording.h"
 #include "app/session/ReplayControl.h"
 #include "app/session/UnitKorvane.h"
@@ -38,6 +39,10 @@ public:
     // No replay (nullopt) is no replay; an empty one is over at once.
     void Start(std::optional<std::vector<ReplayStep>> replay, Recording* recording, std::ostream& out,
                std::ostream& err);
+    // Before Start: the live game has its time controls (LiveControl), also
+    // once a replay is over or taken over. Without them a live game is
+    // played exactly as it always was.
+    void SteerLive() { steer_ = true; }
     // Asked every few thousand steps of a replay's long runs (the events
     // between two ticks, a seek through many ticks): once it says yes, the
     // game is about to end, and the replay stops where it stands, its
@@ -72,17 +77,31 @@ public:
     // The replay while it plays, for the host's keys and what it shows of
     // it (see ReplayControl); null once it is over, or without one.
     ReplayControl* Replay() { return Replaying() ? replay_.get() : nullptr; }
+    // The live game's time controls, once the game is live and where it has
+    // them (SteerLive); else null.
+    LiveControl* Live();
+    // A new game from the opening, its recording `recording` (null: none),
+    // for a live game with its time controls. The recording so far should
+    // have been closed (Close).
+    void NewGame(Recording* recording);
+    // Whether the live game stands paused: no timer event is due.
+    bool Paused() const { return live_ && live_->Paused(); }
     // How long the host waits from one timer event to the next: the game's
     // 50 ms, or a replay's period at its speed.
     int32_t PeriodMs() const;
     const GameState& State() const { return game_.Form().State; }
     // The ticks of the game on the screen: the replay's position while it
     // plays, then on from where it ended or was taken over.
-    int64_t Ticks() const { return (replay_ ? replay_->Position() : 0) + liveTicks_; }
+    int64_t Ticks() const {
+        return live_ ? live_->Position() : (replay_ ? replay_->Position() : 0) + liveTicks_;
+    }
     TForm1& Form() { return game_.Form(); }
 
 private:
     FormDriver game_;
     std::unique_ptr<ReplayControl> replay_;  // none without a replay
     int64_t liveTicks_ = 0;                  // ticks played live
+    bool steer_ = false;
+    std::unique_ptr<Timeline> own_;          // a live game's from its opening, with the time controls
+    std::unique_ptr<LiveControl> live_;
 };

@@ -23,7 +23,7 @@ void ReplayControl::GoLive() {
     justOver_ = true;
     paused_ = false;
     speed_ = NormalSpeed;
-    timeline_.Forget();
+    if (!keepHistory_) timeline_.Forget();
 }
 
 void ReplayControl::Timer() {

@@ -88,6 +88,11 @@ public:
     // passes it (Timeline::OnPassed). None by default.
     void WatchPassing(std::function<void(const World&, int64_t tick)> told) { timeline_.OnPassed = std::move(told); }
 
+    // Once it is over or taken over, the game goes on in its timeline (kept,
+    // not let go), which is then the live game's (see LiveControl).
+    void KeepHistory() { keepHistory_ = true; }
+    Timeline& History() { return timeline_; }
+
     // For the benchmarks: the ticks the last seek played, the spacing of the
     // kept states, how far the game has been, the bytes kept for seeking.
     int64_t TicksReplayed() const { return replayed_; }
@@ -107,6 +112,7 @@ private:
     bool live_ = false;
     bool paused_ = false;
     bool justOver_ = false;
+    bool keepHistory_ = false;
     int32_t speed_ = NormalSpeed;
     int64_t replayed_ = 0;
 };

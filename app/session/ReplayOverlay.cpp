@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/session/LiveControl.h"
 #include "app/session/ReplayControl.h"
 #include "view/Text.h"
 
@@ -55,4 +56,18 @@ void PaintReplayOverlay(Canvas& c, const ReplayControl& r, bool keys) {
     c.SetBrushClear();
     c.SetFontColor(Dim);
     for (int i = 0; i < 3; i++) c.TextOut(x, 288 + 16 * i, ReplayKeyLines[i]);
+}
+
+void PaintLiveOverlay(Canvas& c, const LiveControl& l) {
+    c.SetBrushColor(Ground);
+    c.FillRect(LiveBox::Left, LiveBox::Top, LiveBox::Right, LiveBox::Bottom);
+    c.SetBrushClear();
+    c.SetFont(GameFontName, Points);
+    c.SetFontColor(Ink);
+    const int32_t x = OverlayBar::Left;
+    c.TextOut(x, 227, std::string(l.Paused() ? "Paused" : "Playing") + "   " + ReplaySpeeds[l.Speed()].Name);
+    c.TextOut(x, 242, TicksAsTime(l.Position()) + "   tick " + std::to_string(l.Position()));
+    c.SetFontColor(Dim);
+    const int64_t ahead = l.Length() - l.Position();
+    c.TextOut(x, 256, ahead > 0 ? std::to_string(ahead) + " ticks ahead: Right ." : "Space  [ ]  Left ,  Home");
 }

@@ -11,6 +11,7 @@
 
 #include "view/Canvas.h"
 
+class LiveControl;
 class ReplayControl;
 
 // The box, right of the panel's last line of text: x Left..Right - 1,
@@ -42,3 +43,11 @@ extern const char* const ReplayKeyLines[3];
 // Paints the box onto `surface` (only inside OverlayBox), for the replay as
 // it stands; with the keys when `keys`.
 void PaintReplayOverlay(Canvas& surface, const ReplayControl& replay, bool keys);
+
+// The box of a live game's time controls, in the same place, shown while it
+// is paused, at another speed or gone back: whether it is paused, its speed,
+// the moment shown, and what is kept ahead of it.
+struct LiveBox {
+    static constexpr int32_t Left = OverlayBox::Left, Top = OverlayBox::Top, Right = OverlayBox::Right, Bottom = 272;
+};
+void PaintLiveOverlay(Canvas& surface, const LiveControl& live);

@@ -89,10 +89,7 @@ void Timeline::PlayTick(Pass pass) {
     if (position_ <= passed_) return;
     passed_ = position_;
     if (OnPassed) OnPassed(form_.world, position_);
-    if (position_ % interval_ == 0) {
-        kept_.emplace_back();
-        Capture(kept_.back());
-    }
+    if (position_ % interval_ == 0) Keep();
     if (recording_ && position_ % Recording::HashEvery == 0) hashes_.push_back(StateHash(form_.State));
 }
 
@@ -136,9 +133,71 @@ void Timeline::Rerecord() {
     recording_->Commit();
 }
 
+// A replay's interval keeps its states within the budget; a growing game's
+// keeps them within it by letting every other one go, twice as far apart,
+// whenever it is full.
+void Timeline::Keep() {
+    const size_t most = StateBudget / sizeof(Kept);
+    if (growing_ && kept_.size() >= most) {
+        interval_ *= 2;
+        std::erase_if(kept_, [this](const Kept& k) { return k.position % interval_ != 0; });
+        if (position_ % interval_ != 0) return;
+    }
+    kept_.emplace_back();
+    Capture(kept_.back());
+}
+
+void Timeline::Grow() {
+    growing_ = true;
+    constexpr int64_t Hour = 72'000;  // ticks of 50 ms
+    const int64_t most = int64_t(StateBudget / sizeof(Kept));
+    // A replay's states stay as they are, at its interval.
+    if (kept_.size() <= 1) interval_ = std::max(interval_, (Hour + most - 2) / (most - 1));
+    kept_.reserve(size_t(most));
+}
+
 void Timeline::Cut() {
+    // Inside a run of ticks: the run ends at the position.
+    if (next_ < steps_.size() && ticked_ > 0) steps_[next_].x = ticked_, next_++, ticked_ = 0;
     steps_.resize(next_);
-    steps_.shrink_to_fit();
+    length_ = position_;
+    passed_ = std::min(passed_, position_);
+    std::erase_if(kept_, [this](const Kept& k) { return k.position > position_; });
+    hashes_.resize(std::min(hashes_.size(), size_t(position_ / Recording::HashEvery)));
+    std::erase_if(failures_, [this](const std::pair<size_t, uint64_t>& f) { return f.first >= next_; });
+    checked_ = std::min(checked_, next_);
+    ahead_.reset();
+}
+
+void Timeline::WriteTick() {
+    if (!AtEnd()) Cut();
+    // Ticks in a row make one run, as the recording writes them, but for a
+    // state kept just after the run, which goes on from its end.
+    const bool keptAtEnd = !kept_.empty() && kept_.back().next == steps_.size();
+    if (!steps_.empty() && steps_.back().op == ScriptCommand::Tick && steps_.back().x < INT32_MAX && !keptAtEnd) {
+        ticked_ = steps_.back().x++;
+        next_--;
+    } else {
+        steps_.push_back({.op = ScriptCommand::Tick, .x = 1, .y = 0, .hash = 0, .line = 0});
+    }
+    length_++;
+    PlayTick(Pass::Play);
+}
+
+void Timeline::WriteEvent(const ScriptCommand& e) {
+    if (!AtEnd()) Cut();
+    steps_.push_back({.op = e.op, .x = e.x, .y = e.y, .hash = 0, .line = 0});
+    ApplyUpToTick(Pass::Play);
+}
+
+void Timeline::Restart() {
+    Restore(kept_.front());
+    Cut();
+}
+
+void Timeline::RecordTo(Recording* recording) {
+    recording_ = recording;
+    game_.RecordTo(recording);
 }
 
 void Timeline::Forget() {

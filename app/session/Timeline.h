@@ -65,8 +65,24 @@ public:
     void Rerecord();
     // The hash lines that did not hold, up to the position, not yet told.
     void Tell(std::ostream& err);
-    // The steps after the position dropped (the game goes on live from it).
+    // The steps after the position dropped, and all that was kept of them
+    // (the states, the hashes, the way ahead): the game goes on from it.
     void Cut();
+
+    // A game being written: what it plays from the position is added to its
+    // steps as it comes, what followed the position dropped first (Cut).
+    // One tick of the game, played and recorded.
+    void WriteTick();
+    // An event of the game, handed to the main window and recorded.
+    void WriteEvent(const ScriptCommand& event);
+    // The game at its opening again, before the first tick and its events,
+    // with nothing played: a new game.
+    void Restart();
+    // Where it writes from now (the next game's recording; null: none).
+    void RecordTo(Recording* recording);
+    // For a game whose length grows as it is written: the states kept as
+    // for an hour's recording, and past the budget twice as far apart.
+    void Grow();
     // Everything kept for seeking let go.
     void Forget();
 
@@ -92,6 +108,7 @@ private:
     void Capture(Kept& k) const;
     void Restore(const Kept& k);
     void PassTo(int64_t t);
+    void Keep();
 
     FormDriver& game_;
     TForm1& form_;
@@ -110,6 +127,7 @@ private:
     // where there is a recording, the hash after every hundredth tick, for
     // the lines a recording has there (Recording::HashEvery).
     int64_t interval_ = MinInterval;
+    bool growing_ = false;
     int64_t passed_ = 0;
     std::vector<Kept> kept_;
     std::vector<uint64_t> hashes_;
