@@ -589,10 +589,11 @@ TEST(AssistOverlay, MarksAndTheEnd) {
     PaintAssistOverlay(c, s->w, {nullptr, &end});
     EXPECT_EQ(c.Pixel(EndBox::Left, EndBox::Top), EndTextColour);
     EXPECT_EQ(c.Pixel(EndBox::Left + 2, EndBox::Bottom - 2), EndBoxColour);
-    ASSERT_EQ(log.Texts.size(), 3u);
+    ASSERT_EQ(log.Texts.size(), 4u);
     EXPECT_EQ(log.Texts[0].Text, "The enemy has won,");
     EXPECT_EQ(log.Texts[1].Text, "after 1:27 (1740 ticks):");
     EXPECT_EQ(log.Texts[2].Text, "19 of yours fell, 10 of theirs.");
+    EXPECT_EQ(log.Texts[3].Text, "Home a new game, Left back 5 s") << "the keys that go on";
     EXPECT_EQ(c.Pixel(EndBox::Right, EndBox::Top), picture.Pixel(EndBox::Right, EndBox::Top)) << "only inside its box";
 
     // Counted from a later tick on (after a seek back): a fourth line.
@@ -601,7 +602,7 @@ TEST(AssistOverlay, MarksAndTheEnd) {
     c.SetTextSink(&log);
     const GameEnd counted{Winner::Enemy, 1829, 19, 34, 1700};
     PaintAssistOverlay(c, s->w, {nullptr, &counted});
-    ASSERT_EQ(log.Texts.size(), 4u);
+    ASSERT_EQ(log.Texts.size(), 5u);
     EXPECT_EQ(log.Texts[2].Text, "19 of yours fell, 34 of theirs");
     EXPECT_EQ(log.Texts[3].Text, "from tick 1700 on.");
     EXPECT_EQ(c.Pixel(EndBox::Left + 2, EndBox::BottomCounted - 2), EndBoxColour);
