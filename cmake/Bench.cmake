@@ -26,6 +26,10 @@ target_link_libraries(korvane-bench-game PRIVATE korvane_bench_scenarios)
 add_executable(korvane_bench_seek bench/bench_seek.cpp)
 target_link_libraries(korvane_bench_seek PRIVATE korvane_bench_scenarios record benchmark::benchmark)
 
+# Going back in an hour's live game.
+add_executable(korvane_bench_live bench/bench_live.cpp)
+target_link_libraries(korvane_bench_live PRIVATE korvane_bench_scenarios record benchmark::benchmark)
+
 # The window's tick in a real window, where the window is built.
 if(TARGET sdl)
   add_executable(korvane_bench_window bench/bench_window.cpp)
@@ -35,4 +39,5 @@ endif()
 add_test(NAME bench.tick COMMAND korvane_bench --benchmark_min_time=0.001 --benchmark_filter=Tick)
 add_test(NAME bench.game COMMAND korvane-bench-game painted 20)
 add_test(NAME bench.seek COMMAND korvane_bench_seek --benchmark_min_time=0.001 --benchmark_filter=Seek/Step)
-set_tests_properties(bench.tick bench.game bench.seek PROPERTIES LABELS bench)
+add_test(NAME bench.live COMMAND korvane_bench_live --benchmark_min_time=0.001 --benchmark_filter=LiveBack/LiveBack$)
+set_tests_properties(bench.tick bench.game bench.seek bench.live PROPERTIES LABELS bench)

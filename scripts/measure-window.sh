@@ -28,7 +28,10 @@
 #     LAUNCHES  for the first picture, default 15; 0 skips it
 #     ARGS      given to every game, split at spaces (e.g. -a '--scale 3')
 #     GAME      the games to measure side by side, default build/dev/korvane
-#               (build the dev preset first: scripts/build.sh)
+#               (build the dev preset first: scripts/build.sh); GAME@KEYS is
+#               the game with KEYS typed into its window (xdotool's names,
+#               split at commas) a second after it starts, e.g.
+#               build/dev/korvane@space with -a --assist: a paused game
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=30 wait=15 runs=3 launches=15 args=()
@@ -45,6 +48,14 @@ done
 shift $((OPTIND - 1))
 games=("$@")
 [ ${#games[@]} -gt 0 ] || games=(build/dev/korvane)
+keys=("")
+for i in "${!games[@]}"; do
+    k=""
+    [[ ${games[$i]} == *@* ]] && k=${games[$i]#*@} && games[$i]=${games[$i]%%@*}
+    keys+=("$k")
+done
+names=("floor (bench/window/minimal.c)")
+for i in "${!games[@]}"; do names+=("${games[$i]}${keys[$((i + 1))]:+ (keys ${keys[$((i + 1))]})}"); done
 for g in "${games[@]}"; do [ -x "$g" ] || { echo "no $g: run scripts/build.sh first" >&2; exit 1; }; done
 command -v Xvfb >/dev/null || { echo "Xvfb is needed: scripts/deps.sh test" >&2; exit 1; }
 scale=1
@@ -75,7 +86,7 @@ start_x() {
 }
 
 programs=("$work/minimal" "${games[@]}")
-names=("floor (bench/window/minimal.c)" "${games[@]}")
+for k in "${keys[@]}"; do [ -z "$k" ] || command -v xdotool >/dev/null || { echo "keys need xdotool" >&2; exit 1; }; done
 for i in "${!programs[@]}"; do start_x "$i"; done
 display() { echo ":$(head -n1 "$work/display.$1")"; }
 # The command line of program i: the floor at the games' scale.
@@ -93,7 +104,14 @@ for ((r = 1; r <= runs; r++)); do
         DISPLAY=$(display "$i") "${run[@]}" &
         pids[$i]=$!
     done
-    sleep "$wait"
+    # The keys of each game that has some, into its window.
+    sleep 1
+    for i in "${!programs[@]}"; do
+        [ -n "${keys[$i]}" ] || continue
+        wid=$(DISPLAY=$(display "$i") xdotool search --sync --onlyvisible --pid "${pids[$i]}" | head -n1)
+        DISPLAY=$(display "$i") xdotool mousemove --window "$wid" 450 100 key ${keys[$i]//,/ }
+    done
+    sleep "$((wait > 1 ? wait - 1 : 0))"
     declare -a g0 x0 g1 x1
     for i in "${!programs[@]}"; do g0[$i]=$(ticks "${pids[$i]}"); x0[$i]=$(ticks "${servers[$i]}"); done
     t0=$(date +%s%N)

@@ -36,7 +36,8 @@ HostGame::Time At(double ms) { return HostGame::Time(int64_t(ms * 1000)); }
 
 struct Page {
     WindowlessClientArea client;  // the canvas keeps its size
-    TextRecording recording{KORVANE_VERSION, std::time(nullptr)};
+    // The game's recording; Home in a live ?assist game begins a new one.
+    std::unique_ptr<TextRecording> recording = std::make_unique<TextRecording>(KORVANE_VERSION, std::time(nullptr));
     std::ostringstream messages;  // what the game tells: hashes that parted, the replay's end, ?assist's end
     HostGame game{client, Assets(), messages, messages};
 };
@@ -45,7 +46,12 @@ std::unique_ptr<Page> StartPage(std::optional<std::vector<ReplayStep>> replay, b
     auto p = std::make_unique<Page>();
     p->game.LoadAssets();
     p->game.StartClock(At(now));
-    p->game.Start(std::move(replay), &p->recording, assist, At(now));
+    p->game.Start(std::move(replay), p->recording.get(), assist, At(now));
+    Page* page = p.get();
+    p->game.NextRecording = [page]() -> Recording* {
+        page->recording = std::make_unique<TextRecording>(KORVANE_VERSION, std::time(nullptr));
+        return page->recording.get();
+    };
     return p;
 }
 
@@ -185,7 +191,7 @@ EMSCRIPTEN_KEEPALIVE void korvane_messages_clear() { page->messages.str(""); }
 
 // The game so far as a script of the runner, ended with its hash.
 EMSCRIPTEN_KEEPALIVE int32_t korvane_recording_length() {
-    script = page->recording.Script(page->game.State());
+    script = page->recording->Script(page->game.State());
     return int32_t(script.size());
 }
 EMSCRIPTEN_KEEPALIVE const char* korvane_recording() { return script.c_str(); }

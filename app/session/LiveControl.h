@@ -54,8 +54,10 @@ public:
     // gone back (what the box shows, and only then).
     bool Steered() const { return paused_ || speed_ != NormalSpeed || Position() < Length(); }
 
-    // For the benchmarks: the ticks the last move played, the bytes kept.
+    // For the benchmarks: the ticks the last move played, the spacing of the
+    // kept states, the bytes kept.
     int64_t TicksReplayed() const { return replayed_; }
+    int64_t Interval() const { return timeline_.Interval(); }
     size_t MemoryKept() const { return timeline_.MemoryKept(); }
 
 private:

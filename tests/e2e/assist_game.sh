@@ -66,7 +66,7 @@ kill -CONT "$GAME_PID"
 } >"$WORK/frames.txt"
 "$KORVANE_HEADLESS" "$WORK/frames.txt" >/dev/null 2>"$WORK/runner.err" || fail "the runner: $(cat "$WORK/runner.err")"
 # The end's box, and the replay's box over the panel.
-box='rectangle 10,136 329,201 rectangle 341,224 529,339'
+box='rectangle 10,136 329,219 rectangle 341,224 529,339'
 [ "$(pixels end 10,136 20,150)" = "$(printf 'ffffff\n000000')" ] || fail "no end box over the map"
 convert "$WORK/end.png" -alpha off -fill black -draw "$box" "$WORK/end.m.png"
 # The life bars over the hit units: their two colours and the edge around

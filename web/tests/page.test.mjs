@@ -265,7 +265,7 @@ function redForBlue(canvas, frame, skip) {
     return { swapped, wrong };
 }
 const inReplayBox = (x, y) => x >= 341 && y >= 224;
-const inEndBox = (x, y) => x >= 10 && x < 330 && y >= 136 && y < 202;
+const inEndBox = (x, y) => x >= 10 && x < 330 && y >= 136 && y < 220;
 // The assisted box at the foot of the panel: the number selected, the notes.
 const inAssistBox = (x, y) => x >= 341 && y >= 288;
 // The life bars over hit units on the canvas: their two colours and the
@@ -337,6 +337,62 @@ test('with ?assist the enemy soldiers are red in the fight, and the end is told 
     assert.notEqual(boxed.wrong, null, 'the end box is on the canvas');
     assert.deepEqual(errors.concat(ended.errors), []);
     await ended.page.close();
+});
+
+// The time controls of a live ?assist game, the window's through the same
+// code: paused 2 s nothing moves (ticks, hash, canvas) while the Footmen are
+// selected and sent, which shows after the resume; at 4 times, then `,` to
+// tick 300 and Left, the canvas is the runner's frame of tick 200 (the
+// enemy in red, the boxes and the bars aside); the recording, holding the
+// game as now played, plays in the runner to the same hash.
+test('with ?assist a live game pauses, plays at 4x and goes back 5 s to the runner\'s frame of that tick', async () => {
+    const { page, errors } = await openPage(env, '?assist');
+    await page.waitForFunction(() => korvane.ticks() >= 20);
+    const box = await (await page.$('#game')).boundingBox();
+    const at = (x, y) => [box.x + x + 0.5, box.y + y + 0.5];
+    await page.keyboard.press('Space');
+    await sleep(100);
+    const look = () => page.evaluate(() => ({ ticks: korvane.ticks(), hash: korvane.hash(), picture: Array.from(korvane.picture()) }));
+    const paused = await look();
+    await page.mouse.move(...at(2, 3));
+    await page.mouse.down();
+    await page.mouse.move(...at(335, 15), { steps: 4 });
+    await page.mouse.up();
+    await page.keyboard.type('m');
+    await page.mouse.click(...at(170, 130));
+    await page.mouse.move(...at(450, 100));
+    await sleep(2000);
+    const still = await look();
+    assert.equal(still.ticks, paused.ticks, 'no tick while paused');
+    assert.deepEqual(still.picture.slice(0, 4 * Width * 340 / 2), paused.picture.slice(0, 4 * Width * 340 / 2), 'the map as it was');
+    const outlines = (picture) => { let n = 0; for (let x = 0; x < 340; x++) { const c = 4 * (20 * Width + x); if (picture[c] === 0 && picture[c + 1] === 0 && picture[c + 2] === 255) n++; } return n; };
+    assert.equal(outlines(still.picture), 0, 'no outline before a tick');
+    await page.keyboard.press('Space');
+    await page.waitForFunction((n) => korvane.ticks() >= n + 5, {}, paused.ticks);
+    assert.ok(outlines((await look()).picture) > 0, 'the selection shows after the resume');
+
+    await page.keyboard.type(']]');
+    const fast = await page.evaluate(() => ({ ticks: korvane.ticks(), at: performance.now() }));
+    await page.waitForFunction(() => korvane.ticks() >= 300, { timeout: 10000 });
+    const rate = await page.evaluate((f) => (korvane.ticks() - f.ticks) * 1000 / (performance.now() - f.at), fast);
+    assert.ok(rate > 60 && rate < 90, `${rate} ticks a second at 4x`);
+    await page.keyboard.press('Space');
+    await sleep(100);
+    for (let t = await page.evaluate(() => korvane.ticks()); t > 300; t--) await page.keyboard.type(',');
+    assert.equal(await page.evaluate(() => korvane.ticks()), 300);
+    await page.keyboard.press('ArrowLeft');
+    await sleep(100);
+    const back = await page.evaluate(() => ({ ticks: korvane.ticks(), hash: korvane.hash(), script: korvane.recording(), picture: Array.from(korvane.picture()) }));
+    assert.equal(back.ticks, 200);
+    const bars = lifeBars(back.picture);
+    const match = redForBlue(back.picture, nativeFrame('tick 200').rgb, (x, y) => inReplayBox(x, y) || bars.at(x, y));
+    assert.notEqual(match.wrong, null, 'the orders given at tick 20 changed the game');
+    const straight = redForBlue(back.picture, nativeFrame(back.script).rgb, (x, y) => inReplayBox(x, y) || bars.at(x, y));
+    assert.equal(straight.wrong, null, 'the runner\'s frame of tick 200 of the game played');
+    assert.equal(back.script.split('\n').filter((l) => l.startsWith('tick')).reduce((n, l) => n + Number(l.split(' ')[1] || 1), 0), 200);
+    assert.equal(runNative(back.script + '\nhash\n').trim().split('\n').pop(), `hash ${back.hash}`);
+    assert.deepEqual(errors, []);
+    await page.close();
 });
 
 // The pointer over the map says which order waits for its click.
