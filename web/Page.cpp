@@ -145,7 +145,8 @@ EMSCRIPTEN_KEEPALIVE void korvane_up(int32_t x, int32_t y) { page->game.MouseUp(
 // A typed character: the game's, or while a replay plays, one of its five.
 EMSCRIPTEN_KEEPALIVE void korvane_key(int32_t c) { page->game.Character(char(c)); }
 // The replay's keys that type no character, in HostInput::ReplayKey's order
-// from 0: Left and Right (5 s back and on), Home, End, Return (play on).
+// from 0: Left and Right (5 s back and on), Home, End, Return (play on);
+// with ?assist, Left, Right and Home are also the live game's.
 EMSCRIPTEN_KEEPALIVE void korvane_replay_key(int32_t key) {
     if (key >= 0 && key <= int32_t(HostInput::ReplayKey::TakeOver)) page->game.Key(HostInput::ReplayKey(key));
 }

@@ -252,14 +252,15 @@
 
     // The characters as typed: the game's keys are plain lower-case letters
     // and it ignores every other character. While a replay plays, space,
-    // '.', ',', ']' and '[' are its own, and so are the keys below.
+    // '.', ',', ']' and '[' are its own, and so are the keys below; with
+    // ?assist, they are the live game's time controls (the game says which
+    // count when: HostInput).
     const replayKeys = { ArrowLeft: 0, ArrowRight: 1, Home: 2, End: 3, Enter: 4 };
     addEventListener('keydown', (e) => {
         if (!started || e.ctrlKey || e.metaKey || e.altKey || onControl(e.target)) return;
         // The game's keys and the replay's never scroll the page as well.
         if (e.key in replayKeys || e.key === ' ') e.preventDefault();
         if (e.key in replayKeys) {
-            if (!M._korvane_replaying()) return;
             M._korvane_replay_key(replayKeys[e.key]);
         } else if (e.key.length === 1 && e.key.charCodeAt(0) < 0x80) {
             M._korvane_key(e.key.charCodeAt(0));
