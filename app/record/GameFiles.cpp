@@ -123,30 +123,8 @@ DiscardUnlessPlayed::~DiscardUnlessPlayed() {
     if (!played) recorder.Discard();
 }
 
-std::string NameBeside(const std::string& path, int n) {
-    const std::filesystem::path p(path);
-    std::string stem = p.stem().string(), ext = p.extension().string();
-    if (stem.empty()) stem = ext, ext.clear();  // ".txt" alone is a name with no extension
-    const std::string dir = path.substr(0, path.size() - p.filename().string().size());
-    return dir + stem + "-" + std::to_string(n) + ext;
-}
-
 bool RecordNextGame(const std::string& record, Recorder& recorder, std::ostream& out, std::ostream& err) {
-    std::error_code ec;
-    const bool inDirectory = !record.empty() && (record.back() == '/' || std::filesystem::is_directory(record, ec));
-    std::string e;
-    if (inDirectory) {
-        e = recorder.Create(record, ProgramVersion, std::time(nullptr));
-    } else {
-        for (int n = 2; n <= 10000; n++) {
-            const std::string name = NameBeside(record, n);
-            if (std::filesystem::exists(name, ec) || ec) continue;
-            e = recorder.Create(name, ProgramVersion, std::time(nullptr));
-            break;
-        }
-        if (e.empty() && !recorder.Recording()) e = "korvane: no free name beside " + QuoteName(record);
-    }
-    if (!e.empty()) {
+    if (std::string e = recorder.Create(record, ProgramVersion, std::time(nullptr), true); !e.empty()) {
         err << e << "; the new game is not recorded\n";
         return false;
     }

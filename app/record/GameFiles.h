@@ -32,8 +32,6 @@ void SayRecordingName(const Recorder& recorder, std::ostream& out);
 // file's name goes to out; should none be made, err says why and the
 // result is false (the new game is not recorded).
 bool RecordNextGame(const std::string& record, Recorder& recorder, std::ostream& out, std::ostream& err);
-// The n-th name beside a recording's: -n before its extension.
-std::string NameBeside(const std::string& path, int n);
 
 // A recording made for a game whose window then never opened is removed
 // again, unless played is set before the guard goes.

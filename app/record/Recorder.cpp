@@ -151,13 +151,27 @@ static std::string NameInDirectory(const std::string& dir, std::time_t now, int 
     return name + ".txt";
 }
 
-std::string Recorder::Create(const std::string& path, const std::string& version, std::time_t now) {
+std::string NameBeside(const std::string& path, int n) {
+#ifdef _WIN32
+    const size_t slash = path.find_last_of("/\\");
+#else
+    const size_t slash = path.rfind('/');
+#endif
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot <= start) dot = path.size();  // no extension (".txt" is a name)
+    return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
+}
+
+std::string Recorder::Create(const std::string& path, const std::string& version, std::time_t now, bool beside) {
     std::error_code ec;
     named_ = !path.empty() && (path.back() == '/' || path.back() == std::filesystem::path::preferred_separator ||
                                std::filesystem::is_directory(path, ec));
-    std::string name = named_ ? NameInDirectory(path, now, 1) : path;
+    std::string name = named_ ? NameInDirectory(path, now, 1) : beside ? NameBeside(path, 2) : path;
     int error = file_.Create(name);
     for (int n = 2; named_ && error == EEXIST && n <= 1000; n++) error = file_.Create(name = NameInDirectory(path, now, n));
+    for (int n = 3; !named_ && beside && error == EEXIST && n <= 10000; n++)
+        error = file_.Create(name = NameBeside(path, n));
     if (error) {
         if (error == EEXIST)
             return "korvane: " + QuoteName(name) + " exists already; a recording never writes over a file";

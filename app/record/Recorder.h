@@ -37,6 +37,10 @@ private:
     std::FILE* file_ = nullptr;
 };
 
+// The n-th name beside a recording's: -n before its extension
+// (game.txt: game-2.txt; game: game-2).
+std::string NameBeside(const std::string& path, int n);
+
 class Recorder final : public Recording {
 public:
     explicit Recorder(std::ostream& err) : err_(err) {}
@@ -48,8 +52,10 @@ public:
     // given. A path ending in '/', or naming a directory, is where a new
     // file named by that time (UTC) is made, korvane-YYYYMMDD-HHMMSS.txt,
     // or with -2, -3, ... before .txt when that is taken. Returns an empty
-    // string, or the one line saying why not.
-    std::string Create(const std::string& path, const std::string& version, std::time_t now);
+    // string, or the one line saying why not. `beside`: the recording of a
+    // new game after one recorded to `path` (a file): the first free name
+    // beside it, with -2, -3, ... before its extension (NameBeside).
+    std::string Create(const std::string& path, const std::string& version, std::time_t now, bool beside = false);
     // The file written; whether it was named here, in a directory given.
     const std::string& Path() const { return path_; }
     bool Named() const { return named_; }
