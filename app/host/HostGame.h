@@ -134,9 +134,6 @@ public:
     int64_t Ticks() const { return session_.Ticks(); }
     const GameState& State() const { return session_.State(); }
 
-    // The live game's time controls, once it is live with them; else null.
-    const LiveControl* Live() { return session_.Live(); }
-
 private:
     void AfterInput();
     void NewGame();
