@@ -54,8 +54,7 @@ struct Played {
         for (const ReplayStep& s : steps) {
             if (s.op == ScriptCommand::Tick)
                 for (int32_t i = 0; i < s.x; i++) session.Tick();
-            else if (s.op != ScriptCommand::CheckHash)
-                session.Event({.op = s.op, .x = s.x, .y = s.y});
+            else if (s.op != ScriptCommand::CheckHash) session.Event({.op = s.op, .x = s.x, .y = s.y});
         }
     }
     ~Played() {

@@ -188,7 +188,8 @@ TEST(LiveControl, GoingBackLandsOnTheGamePlayedStraightToThatTick) {
                     cut.push_back(s);
                 }
             }
-            cut.push_back({.op = ScriptCommand::Tick, .x = int32_t(c.played - c.takenOver), .y = 0, .hash = 0, .line = 0});
+            cut.push_back(
+                {.op = ScriptCommand::Tick, .x = int32_t(c.played - c.takenOver), .y = 0, .hash = 0, .line = 0});
             straight = cut;
         } else if (c.played > 987) {
             straight.push_back({.op = ScriptCommand::Tick, .x = int32_t(c.played - 987), .y = 0, .hash = 0, .line = 0});
@@ -247,8 +248,8 @@ TEST(LiveControl, AnHoursGameKeepsItsStatesWithinTheReplaysBudget) {
     EXPECT_LE(game.L().MemoryKept(), Timeline::StateBudget + 64 * 1024);
     game.L().Back(72'000 + 295);
     EXPECT_LT(game.L().TicksReplayed(), 2 * 296) << "from the nearest state kept";
-    const Truth truth = StraightTo({{.op = ScriptCommand::Tick, .x = 72'000 - 295, .y = 0, .hash = 0, .line = 0}},
-                                   72'000 - 295);
+    const Truth truth =
+        StraightTo({{.op = ScriptCommand::Tick, .x = 72'000 - 295, .y = 0, .hash = 0, .line = 0}}, 72'000 - 295);
     EXPECT_EQ(game.Hash(), truth.hash);
 }
 
@@ -328,9 +329,7 @@ TEST(LiveControl, ASteeredGamesRecordingIsThatOfItsBranchPlayedStraight) {
             else if (op == ScriptCommand::Up) host.Up(x, y);
             else host.Type(char(x));
         };
-        auto back = [&](int64_t to) {
-            std::erase_if(events, [to](const auto& e) { return e.first > to; });
-        };
+        auto back = [&](int64_t to) { std::erase_if(events, [to](const auto& e) { return e.first > to; }); };
         host.Wait(TestHost::ms(2000));
         event(ScriptCommand::Down, 2, 3), event(ScriptCommand::Move, 335, 15), event(ScriptCommand::Up, 335, 15);
         host.Type(' ');
@@ -412,7 +411,8 @@ TEST(LiveControl, ANewGameIsRecordedToANewFileBesideTheLast) {
         host.Key(HostInput::ReplayKey::Start);
         EXPECT_EQ(host.game.Ticks(), 0);
         EXPECT_EQ(HashText(StateHash(host.game.State())), opening);
-        EXPECT_EQ(host.out.str(), "korvane: the new game is recorded to " + QuoteName((scratch.dir / "game-3.txt").string()) + "\n");
+        EXPECT_EQ(host.out.str(),
+                  "korvane: the new game is recorded to " + QuoteName((scratch.dir / "game-3.txt").string()) + "\n");
         host.Wait(TestHost::ms(500));
         host.game.Close();
     }
@@ -432,8 +432,8 @@ TEST(LiveControl, TheNamesBesideARecording) {
         int n;
         const char* beside;
     } names[] = {
-        {"game.txt", 2, "game-2.txt"},       {"dir/game.txt", 3, "dir/game-3.txt"}, {"game", 2, "game-2"},
-        {"a.b/game", 2, "a.b/game-2"},       {"x.tar.gz", 2, "x.tar-2.gz"},         {".txt", 2, ".txt-2"},
+        {"game.txt", 2, "game-2.txt"}, {"dir/game.txt", 3, "dir/game-3.txt"}, {"game", 2, "game-2"},
+        {"a.b/game", 2, "a.b/game-2"}, {"x.tar.gz", 2, "x.tar-2.gz"},         {".txt", 2, ".txt-2"},
     };
     for (const auto& n : names) EXPECT_EQ(NameBeside(n.given, n.n), n.beside) << n.given;
 }
