@@ -437,3 +437,29 @@ TEST(LiveControl, TheNamesBesideARecording) {
     };
     for (const auto& n : names) EXPECT_EQ(NameBeside(n.given, n.n), n.beside) << n.given;
 }
+
+// A replay taken over inside one of its runs of ticks, at a tick where a
+// state was kept: the run ends there, and the state kept goes on from its
+// end, so that an order given live right after it is there when the game
+// goes back to that tick or through it.
+TEST(LiveControl, TakenOverInsideARunAtAKeptStateTheLiveOrdersFollowIt) {
+    Live game(nullptr, Load("tick 1000\n"));
+    ReplayControl& r = *game.session.Replay();
+    while (r.Position() < 300) game.session.Tick();
+    r.TakeOver();
+    game.session.Key('o');
+    for (int i = 0; i < 100; i++) game.session.Tick();
+    const std::string at400 = game.Hash();
+    for (int64_t back : {100, 50}) {
+        SCOPED_TRACE(back);
+        game.L().Back(back);
+        const int64_t at = game.session.Ticks();
+        const std::vector<ReplayStep> straight = {
+            {.op = ScriptCommand::Tick, .x = 300, .y = 0, .hash = 0, .line = 0},
+            {.op = ScriptCommand::Key, .x = 'o', .y = 0, .hash = 0, .line = 0},
+            {.op = ScriptCommand::Tick, .x = 100, .y = 0, .hash = 0, .line = 0}};
+        EXPECT_EQ(game.Hash(), StraightTo(straight, at).hash);
+        game.L().On(400);
+        EXPECT_EQ(game.Hash(), at400);
+    }
+}

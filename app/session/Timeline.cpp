@@ -157,8 +157,13 @@ void Timeline::Grow() {
 }
 
 void Timeline::Cut() {
-    // Inside a run of ticks: the run ends at the position.
-    if (next_ < steps_.size() && ticked_ > 0) steps_[next_].x = ticked_, next_++, ticked_ = 0;
+    // Inside a run of ticks: the run ends at the position, and a state kept
+    // there goes on from its end, where what is played next will be.
+    if (next_ < steps_.size() && ticked_ > 0) {
+        for (Kept& k : kept_)
+            if (k.next == next_ && k.ticked == ticked_) k.next++, k.ticked = 0;
+        steps_[next_].x = ticked_, next_++, ticked_ = 0;
+    }
     steps_.resize(next_);
     length_ = position_;
     passed_ = std::min(passed_, position_);
