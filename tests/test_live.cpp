@@ -5,11 +5,10 @@
 // recording of the same branch played straight.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "app/record/GameFiles.h"
@@ -55,9 +54,15 @@ std::string Body(const std::string& text) {
 
 struct Scratch {
     fs::path dir;
+    // A folder of its own, made here (create_directory fails for one that
+    // is there already), on every system the tests run on.
     Scratch() {
-        std::string tmpl = (fs::path(testing::TempDir()) / "korvane-live-XXXXXX").string();
-        if (mkdtemp(tmpl.data())) dir = tmpl;
+        std::random_device random;
+        for (int i = 0; dir.empty() && i < 100; i++) {
+            const fs::path p = fs::path(testing::TempDir()) / ("korvane-live-" + std::to_string(random()));
+            std::error_code ec;
+            if (fs::create_directory(p, ec)) dir = p;
+        }
     }
     ~Scratch() {
         std::error_code ec;
@@ -391,7 +396,7 @@ TEST(LiveControl, ASteeredGamesRecordingIsThatOfItsBranchPlayedStraight) {
 TEST(LiveControl, ANewGameIsRecordedToANewFileBesideTheLast) {
     Scratch scratch;
     const fs::path first = scratch.dir / "game.txt";
-    std::ofstream(scratch.dir / "game-2.txt") << "someone's\n";
+    std::ofstream(scratch.dir / "game-2.txt", std::ios::binary) << "someone's\n";
     Recorder recorder(std::cerr);
     ASSERT_EQ(recorder.Create(first.string(), "1", 0), "");
     std::unique_ptr<Recorder> next;
