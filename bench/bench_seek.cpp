@@ -106,7 +106,8 @@ void PassAhead(benchmark::State& st) {
     for (auto _ : st) {
         Watched w(false);
         auto t0 = Clock::now();
-        w.replay->SeekTo(Hour);
+        w.replay->SeekTo(Hour);  // at once, then in the periods after it
+        while (w.replay->Seeking()) w.replay->WorkAhead(ReplayControl::AheadPerPeriod);
         const double end = std::chrono::duration<double>(Clock::now() - t0).count();
         w.replay->SeekTo(0);
         Watched ahead(false);

@@ -306,7 +306,7 @@ TEST(GameEnd, TheRecordedGameTheEnemyWins) {
         game.Start(steps, nullptr, out, err);
         EndWatch watch;
         watch.Observe(game.Form().world, 0);
-        for (int64_t tick = 1; game.Replaying(); tick++) {
+        for (int64_t tick = 1; !game.Replay()->AtTheEnd(); tick++) {
             game.Tick();  // one tick at the replay's normal speed
             watch.Observe(game.Form().world, tick);
             int own = 0, enemies = 0;

@@ -456,7 +456,8 @@ TEST(Recorder, AGameKilledMidwayLeavesWholeLinesThatReplay) {
 
 // The script's events before its first tick run at once; then each timer
 // event runs one tick and the events after it; the player counts for
-// nothing until the script is over, and then the game goes on from there.
+// nothing while it plays, also once it waits at its end; played on, the
+// game goes on from there.
 TEST(Replay, OneTickPerTimerEventThenTheGameIsLive) {
     const std::string start = "key o\ntick 2\nmove 2 3\ndown 2 3\nmove 335 15\nup 335 15\n",
                       end = "tick 0\ntick 1\nkey m\ndown 170 130\nup 170 130\n";
@@ -475,11 +476,15 @@ TEST(Replay, OneTickPerTimerEventThenTheGameIsLive) {
     EXPECT_TRUE(d.Replaying());
     EXPECT_EQ(game.out.str(), "");
     game.Ticks(1);
-    EXPECT_FALSE(d.Replaying());
+    EXPECT_TRUE(d.Replay()->AtTheEnd());
     EXPECT_EQ(game.out.str(), "") << "told once the picture is shown";
     d.Shown();
     EXPECT_EQ(w.DestY[0], 120) << "the order after the last tick was given";
-    EXPECT_EQ(game.out.str(), "korvane: the replay is over after tick 3; the game is live\n");
+    EXPECT_EQ(game.out.str(), "korvane: the replay is at its end after tick 3; Return plays on\n");
+    game.Ticks(2);
+    d.Key('o');
+    EXPECT_TRUE(w.TurnClockwise[0]) << "the player's key, at the end";
+    d.Replay()->TakeOver();
     d.Key('o');
     game.Ticks(2);
     EXPECT_FALSE(w.TurnClockwise[0]) << "the player's key, after the replay";
@@ -511,7 +516,9 @@ TEST(Replay, ARecordedReplayRecordsTheWholeGame) {
     ASSERT_EQ(game.recorder.Create((scratch.dir / "again.txt").string(), "1", 0), "");
     game.Start(Load("move 0 0\ndown 0 0\nmove 339 10\nup 339 10\nkey m\ntick 150\ndown 170 200\nup 170 200\n"
                     "tick 30\n"));
-    game.Ticks(190);
+    game.Ticks(180);
+    game.session.Replay()->TakeOver();
+    game.Ticks(10);
     game.session.Key('s');
     game.Ticks(1);
     game.session.Close();

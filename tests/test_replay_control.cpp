@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -165,37 +166,74 @@ TEST(ReplayControl, WorkingAheadLeavesTheGameAsItWas) {
     EXPECT_EQ(game.Hash(), RunnerAt(script, 41).hash);
 }
 
-// Seeks stop at both ends; at the end, paused, the replay waits there, and
-// resumed, or sought to while playing, it is over and the game live.
-TEST(ReplayControl, SeeksAreClampedAtBothEnds) {
+// Seeks stop at both ends. The end, reached by a seek or by playing, keeps
+// the replay: paused there, told once with its picture, and every way back
+// still works (Home, Left, a step back, the bar); space plays nothing; only
+// Return makes the game live, with no word of the end.
+TEST(ReplayControl, SeeksAreClampedAtBothEndsAndTheEndKeepsTheReplay) {
     const std::string script = "key o\ntick 150\nkey o\n";
+    const std::string told = "korvane: the replay is at its end after tick 150; Return plays on\n";
     Watched game;
     game.Paused(script);
-    game.replay->SeekTo(-5);
-    EXPECT_EQ(game.replay->Position(), 0);
-    game.replay->SeekBy(-ReplayControl::SeekStep);
-    EXPECT_EQ(game.replay->Position(), 0);
+    ReplayControl& r = *game.replay;
+    r.SeekTo(-5);
+    EXPECT_EQ(r.Position(), 0);
+    r.SeekBy(-ReplayControl::SeekStep);
+    EXPECT_EQ(r.Position(), 0);
     EXPECT_TRUE(game.W().TurnClockwise[0]) << "at 0: what comes before the first tick";
     EXPECT_EQ(game.session.Picture().Pixel(100, 100), (Rgb{0, 0, 0})) << "before the first tick, nothing is painted";
-    game.replay->SeekBy(ReplayControl::SeekStep);
-    EXPECT_EQ(game.replay->Position(), 100);
-    game.replay->SeekTo(1000000);
-    EXPECT_EQ(game.replay->Position(), 150);
+    r.SeekBy(ReplayControl::SeekStep);
+    EXPECT_EQ(r.Position(), 100);
+    r.TogglePause();  // playing when the seek reaches the end
+    r.SeekTo(1000000);
+    EXPECT_EQ(r.Position(), 150);
     EXPECT_FALSE(game.W().TurnClockwise[0]) << "the key after the last tick";
-    game.replay->StepForward();
-    EXPECT_EQ(game.replay->Position(), 150);
-    EXPECT_TRUE(game.replay->Replaying());
-    game.replay->Shown();
-    EXPECT_EQ(game.out.str(), "");
-    game.replay->TogglePause();
-    EXPECT_FALSE(game.replay->Replaying());
-    game.replay->Shown();
-    EXPECT_EQ(game.out.str(), "korvane: the replay is over after tick 150; the game is live\n");
+    EXPECT_TRUE(r.AtTheEnd());
+    EXPECT_TRUE(r.Paused());
+    r.Shown();
+    EXPECT_EQ(game.out.str(), told);
+    r.Shown();
+    EXPECT_EQ(game.out.str(), told) << "told once";
+    r.StepForward(), r.TogglePause(), r.Timer();
+    EXPECT_EQ(r.Position(), 150);
+    EXPECT_TRUE(r.Paused()) << "nothing to play on at the end";
+
+    const struct {
+        const char* name;
+        std::function<void()> back;
+        int64_t at;
+    } ways[] = {
+        {"Home", [&] { r.SeekTo(0); }, 0},
+        {"Left", [&] { r.SeekBy(-ReplayControl::SeekStep); }, 50},
+        {"a step back", [&] { r.StepBack(); }, 149},
+        {"the bar", [&] { r.SeekTo(OverlayBar::TickAt(OverlayBar::Left + 20, 150)); },
+         OverlayBar::TickAt(OverlayBar::Left + 20, 150)},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        r.SeekTo(150);
+        ASSERT_TRUE(r.AtTheEnd());
+        way.back();
+        EXPECT_EQ(r.Position(), way.at);
+        EXPECT_FALSE(r.AtTheEnd());
+        EXPECT_EQ(game.Hash(), RunnerAt(script, way.at).hash);
+    }
+    // Played to the end: paused there again, and told again.
+    r.TogglePause();
+    for (int i = 0; i < 200; i++) r.Timer();
+    EXPECT_TRUE(r.AtTheEnd());
+    r.Shown();
+    EXPECT_EQ(game.out.str(), told + told);
 
     Watched playing;
     playing.Start(script);
     playing.replay->SeekTo(151);
-    EXPECT_FALSE(playing.replay->Replaying()) << "sought to the end while playing";
+    ASSERT_TRUE(playing.replay->AtTheEnd());
+    playing.replay->TakeOver();
+    playing.replay->Shown();
+    EXPECT_FALSE(playing.replay->Replaying());
+    EXPECT_EQ(playing.out.str(), "korvane: play on after tick 150 of the replay; the game is live\n")
+        << "played on before the end was shown: only the play on is told";
 }
 
 // ---- Speed, pause, steps ------------------------------------------------
@@ -234,9 +272,12 @@ TEST(ReplayControl, TheSessionCountsTheTicksOnTheScreen) {
         for (int i = 0; i < 3; i++) game.replay->Faster();  // 8 ticks a period
         game.session.Tick();
         EXPECT_EQ(game.session.Ticks(), 8);
-        game.session.Tick();  // the last two, and the replay is over
-        ASSERT_FALSE(game.session.Replaying());
+        game.session.Tick();  // the last two, and the replay waits at its end
+        ASSERT_TRUE(game.replay->AtTheEnd());
         EXPECT_EQ(game.session.Ticks(), 10);
+        game.session.Tick();
+        EXPECT_EQ(game.session.Ticks(), 10);
+        game.replay->TakeOver();
         game.session.Tick();
         EXPECT_EQ(game.session.Ticks(), 11);
     }
@@ -298,8 +339,8 @@ TEST(ReplayControl, AHashLineThatDoesNotHoldIsToldOnceWhenFirstPassed) {
     EXPECT_EQ(game.err.str(), told);
     game.replay->SeekTo(10);
     game.replay->TogglePause();
-    for (int i = 0; i < 400 && game.replay->Replaying(); i++) game.replay->Timer();
-    EXPECT_FALSE(game.replay->Replaying());
+    for (int i = 0; i < 400 && !game.replay->AtTheEnd(); i++) game.replay->Timer();
+    EXPECT_TRUE(game.replay->AtTheEnd());
     EXPECT_EQ(game.err.str(), told) << "not again";
 
     Watched played;  // and by playing, found on the way

@@ -128,7 +128,11 @@ void HostGame::Shown() {
     if (std::string line; assisted_.TakeEndLine(line)) out_ << "korvane: " << line << std::endl;
     if (!ticked_) return;
     ticked_ = false;
-    if (ReplayControl* r = session_.Replay()) r->WorkAhead(ReplayControl::AheadPerPeriod);
+    // A seek under way goes on here; where it lands, that tick is shown next.
+    if (ReplayControl* r = session_.Replay(); r && r->WorkAhead(ReplayControl::AheadPerPeriod)) {
+        assisted_.Sought(session_);
+        frameDue_ = true;
+    }
 }
 
 Pointer HostGame::PointerShape() {

@@ -13,7 +13,9 @@
 // same rhythm. When a replay's keys or bar changed its position or speed,
 // the next timer event comes one period of the new speed after the last, or
 // at once where that has passed. The time spare after a timer event passes a
-// replay on ahead (in Shown), so that seeks find their states at hand.
+// replay on ahead (in Shown), so that seeks find their states at hand, or
+// carries on a long seek, so that none holds the host for more than a
+// fraction of a period.
 #pragma once
 
 #include <chrono>
@@ -131,6 +133,8 @@ public:
     Pointer PointerShape();
 
     bool Replaying() const { return session_.Replaying(); }
+    // The replay while it plays (its position, a seek under way), else null.
+    const ReplayControl* Replay() { return session_.Replay(); }
     int64_t Ticks() const { return session_.Ticks(); }
     const GameState& State() const { return session_.State(); }
 

@@ -20,14 +20,20 @@ void ReplayControl::Start() {
 
 void ReplayControl::GoLive() {
     live_ = true;
-    justOver_ = true;
+    justEnded_ = false;
     paused_ = false;
     speed_ = NormalSpeed;
     if (!keepHistory_) timeline_.Forget();
 }
 
+// The replay waits at its end, all of it kept, until a seek or TakeOver.
+void ReplayControl::ReachEnd() {
+    paused_ = true;
+    justEnded_ = true;
+}
+
 void ReplayControl::Timer() {
-    if (live_ || paused_ || timeline_.Ended()) return;
+    if (live_ || paused_ || Seeking() || timeline_.Ended()) return;
     // Only the last tick's picture is shown, and so painted (the session
     // paints when the host asks for the picture).
     for (int32_t i = 0; i < ReplaySpeeds[speed_].Ticks && !timeline_.AtEnd() && !timeline_.Ended(); i++) {
@@ -35,34 +41,43 @@ void ReplayControl::Timer() {
         timeline_.ApplyUpToTick(Pass::Play);
     }
     timeline_.Tell(err_);
-    if (timeline_.AtEnd()) GoLive();
+    if (timeline_.AtEnd()) ReachEnd();
 }
 
 void ReplayControl::Shown() {
-    if (!justOver_) return;
-    justOver_ = false;
-    out_ << "korvane: the replay is over after tick " << Position() << "; the game is live" << std::endl;
+    if (!justEnded_) return;
+    justEnded_ = false;
+    out_ << "korvane: the replay is at its end after tick " << Position() << "; Return plays on" << std::endl;
 }
 
-void ReplayControl::WorkAhead(int64_t ticks) {
-    if (!live_) timeline_.WorkAhead(ticks);
+bool ReplayControl::WorkAhead(int64_t ticks) {
+    if (live_) return false;
+    if (!Seeking()) {
+        timeline_.WorkAhead(ticks);
+        return false;
+    }
+    const int64_t before = timeline_.TicksRun();
+    const bool landed = timeline_.SeekOn(SeekPerPeriod);
+    replayed_ += timeline_.TicksRun() - before;
+    if (landed) Land();
+    return landed;
 }
 
+// Played to its end, the replay has nothing more to play: it waits there.
 void ReplayControl::TogglePause() {
-    if (live_) return;
+    if (live_ || timeline_.AtEnd()) return;
     paused_ = !paused_;
-    if (!paused_ && timeline_.AtEnd()) GoLive();
 }
 
 void ReplayControl::StepForward() {
-    if (live_ || !paused_ || timeline_.AtEnd() || timeline_.Ended()) return;
+    if (live_ || !paused_ || Seeking() || timeline_.AtEnd() || timeline_.Ended()) return;
     timeline_.PlayTick(Pass::Play);
     timeline_.ApplyUpToTick(Pass::Play);
     timeline_.Tell(err_);
 }
 
 void ReplayControl::StepBack() {
-    if (!live_ && paused_) SeekTo(Position() - 1);
+    if (!live_ && paused_) SeekTo(Target() - 1);
 }
 
 void ReplayControl::Faster() {
@@ -77,9 +92,14 @@ void ReplayControl::SeekTo(int64_t t) {
     if (live_ || timeline_.Ended()) return;
     t = std::clamp<int64_t>(t, 0, Length());
     replayed_ = 0;
-    if (t == Position()) return;
-    replayed_ = timeline_.Seek(t);
-    Land();
+    if (t == Position()) {
+        timeline_.StopSeeking();  // back where it is: a seek under way is given up
+        return;
+    }
+    const int64_t before = timeline_.TicksRun();
+    const bool landed = timeline_.SeekWithin(t, SeekPerPeriod);
+    replayed_ = timeline_.TicksRun() - before;
+    if (landed) Land();
 }
 
 // The game just after the tick of its position (or before the first): the
@@ -91,13 +111,13 @@ void ReplayControl::Land() {
     timeline_.ApplyUpToTick(Pass::Land);
     timeline_.Rerecord();
     timeline_.Tell(err_);
-    if (timeline_.AtEnd() && !paused_) GoLive();
+    if (timeline_.AtEnd()) ReachEnd();
 }
 
 void ReplayControl::TakeOver() {
     if (live_) return;
+    timeline_.StopSeeking();
     timeline_.Cut();
     GoLive();
-    justOver_ = false;
     out_ << "korvane: play on after tick " << Position() << " of the replay; the game is live" << std::endl;
 }

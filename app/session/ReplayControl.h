@@ -7,6 +7,8 @@
 // game stands in the recording, and how it gets to any tick, is the
 // Timeline's; this is the player: its position, pause, speed, end and
 // take-over. The picture at position T is the runner's frame after T ticks.
+// Reaching the end, by playing or by a seek, the replay stops there, paused,
+// and keeps all it had: only TakeOver makes the game live.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,10 @@ public:
     // What WorkAhead is given each period by the hosts: an hour's
     // recording is passed through within a few seconds of its start.
     static constexpr int64_t AheadPerPeriod = 1000;
+    // The most ticks a seek plays at once (some 10 ms): a longer one goes on
+    // in the spare time of the periods after it (WorkAhead), the picture
+    // and the keys going on meanwhile.
+    static constexpr int64_t SeekPerPeriod = 5000;
 
     // game: after Create, with nothing played yet. out hears when the
     // replay is over or taken over; err hears of hash lines that do not hold.
@@ -57,10 +63,12 @@ public:
     // One period, every PeriodMs(): the speed's ticks, unless paused.
     void Timer();
     // After Image1 is on the screen: out hears now of a replay that has just
-    // ended, so that whoever watches for it finds that very picture.
+    // reached its end, so that whoever watches for it finds that very picture.
     void Shown();
-    // Spare time: the recording passed through ahead (Timeline::WorkAhead).
-    void WorkAhead(int64_t ticks);
+    // Spare time: a seek under way goes on (SeekPerPeriod ticks), else the
+    // recording is passed through ahead (Timeline::WorkAhead). Returns
+    // whether the position moved (a seek landed).
+    bool WorkAhead(int64_t ticks);
 
     // While the replay plays the player's own mouse and keys count for
     // nothing; once it is over or taken over, the game is live.
@@ -68,6 +76,13 @@ public:
     int64_t Position() const { return timeline_.Position(); }
     int64_t Length() const { return timeline_.Length(); }
     bool Paused() const { return paused_; }
+    // At the end, waiting for a seek back or for TakeOver.
+    bool AtTheEnd() const { return !live_ && timeline_.AtEnd(); }
+    // A seek under way, to Target(); the game stands at Position() meanwhile.
+    bool Seeking() const { return timeline_.Seeking(); }
+    int64_t Target() const { return Seeking() ? timeline_.SeekTarget() : Position(); }
+    // The last hash line told that did not hold (0: none).
+    long BadHashLine() const { return timeline_.LastBadLine(); }
     int32_t Speed() const { return speed_; }  // into ReplaySpeeds
     int32_t PeriodMs() const { return ReplaySpeeds[live_ ? NormalSpeed : speed_].PeriodMs; }
 
@@ -76,10 +91,12 @@ public:
     void StepBack();     // while paused
     void Faster();
     void Slower();
-    // To tick t, clamped to 0..Length(). At the end while not paused, the
-    // replay is over.
+    // To tick t, clamped to 0..Length(), at once or, a long way from every
+    // state at hand, over the periods that follow (see SeekPerPeriod); a
+    // seek under way is replaced. At the end the replay is paused.
     void SeekTo(int64_t t);
-    void SeekBy(int64_t ticks) { SeekTo(Position() + ticks); }
+    // From where the position is going.
+    void SeekBy(int64_t ticks) { SeekTo(Target() + ticks); }
     // The game goes live from the position at the normal speed; the rest of
     // the recording is dropped.
     void TakeOver();
@@ -94,14 +111,17 @@ public:
     Timeline& History() { return timeline_; }
 
     // For the benchmarks: the ticks the last seek played, the spacing of the
-    // kept states, how far the game has been, the bytes kept for seeking.
+    // kept states, how far the game has been, the bytes kept for seeking;
+    // and every tick run so far, played or passed through.
     int64_t TicksReplayed() const { return replayed_; }
+    int64_t TicksRun() const { return timeline_.TicksRun(); }
     int64_t Interval() const { return timeline_.Interval(); }
     int64_t Passed() const { return timeline_.Passed(); }
     size_t MemoryKept() const { return timeline_.MemoryKept(); }
 
 private:
     void Land();
+    void ReachEnd();
     void GoLive();
 
     FormDriver& game_;
@@ -111,7 +131,7 @@ private:
 
     bool live_ = false;
     bool paused_ = false;
-    bool justOver_ = false;
+    bool justEnded_ = false;  // the end reached, not yet told
     bool keepHistory_ = false;
     int32_t speed_ = NormalSpeed;
     int64_t replayed_ = 0;

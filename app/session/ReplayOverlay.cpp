@@ -42,7 +42,11 @@ void PaintReplayOverlay(Canvas& c, const ReplayControl& r, bool keys) {
     c.SetFont(GameFontName, Points);
     c.SetFontColor(Ink);
     const int32_t x = OverlayBar::Left;
-    c.TextOut(x, 227, std::string(r.Paused() ? "Paused" : "Playing") + "   " + ReplaySpeeds[r.Speed()].Name);
+    const std::string state = r.Seeking()    ? "To tick " + std::to_string(r.Target()) + " ..."
+                              : r.AtTheEnd() ? std::string("The end, paused")
+                              : r.Paused()   ? std::string("Paused")
+                                             : std::string("Playing");
+    c.TextOut(x, 227, state + "   " + ReplaySpeeds[r.Speed()].Name);
     c.TextOut(x, 242, TicksAsTime(r.Position()) + " / " + TicksAsTime(r.Length()));
     c.TextOut(x, 256, "tick " + std::to_string(r.Position()) + " / " + std::to_string(r.Length()));
 
@@ -52,8 +56,21 @@ void PaintReplayOverlay(Canvas& c, const ReplayControl& r, bool keys) {
     c.SetBrushColor(Filled);
     c.FillRect(InLeft, OverlayBar::Top + 1, end + 1, OverlayBar::Bottom - 1);
 
-    if (!keys) return;
     c.SetBrushClear();
+    // A hash that did not hold matters more than the keys: it takes their place.
+    if (const long line = r.BadHashLine(); line > 0) {
+        c.SetFontColor(ReplayWarningInk);
+        c.TextOut(x, 288, "The hash of line " + std::to_string(line));
+        c.TextOut(x, 304, "does not hold (see stderr)");
+        return;
+    }
+    if (r.AtTheEnd()) {
+        c.SetFontColor(Dim);
+        c.TextOut(x, 288, "Return: play on from here");
+        c.TextOut(x, 304, "Home, Left, the bar: back");
+        return;
+    }
+    if (!keys) return;
     c.SetFontColor(Dim);
     for (int i = 0; i < 3; i++) c.TextOut(x, 288 + 16 * i, ReplayKeyLines[i]);
 }

@@ -33,6 +33,10 @@ struct OverlayBar {
     static int64_t TickAt(int32_t x, int64_t length);
 };
 
+// The ink of the box's warning that a hash line did not hold: no other text
+// of the box is drawn in it.
+inline constexpr Rgb ReplayWarningInk{255, 112, 64};
+
 // "m:ss" of a count of ticks, or "h:mm:ss" from an hour on.
 std::string TicksAsTime(int64_t ticks);
 

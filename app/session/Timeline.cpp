@@ -31,7 +31,7 @@ Timeline::~Timeline() = default;
 
 size_t Timeline::MemoryKept() const {
     return kept_.capacity() * sizeof(Kept) + hashes_.capacity() * sizeof(uint64_t) +
-           (ahead_ ? sizeof(Kept) : 0) + (here_ ? sizeof(Kept) : 0);
+           (ahead_ ? sizeof(Kept) : 0) + (here_ ? sizeof(Kept) : 0) + (seek_ ? sizeof(Kept) : 0);
 }
 
 void Timeline::Capture(Kept& k) const {
@@ -84,6 +84,7 @@ bool Timeline::Ending() {
 void Timeline::PlayTick(Pass pass) {
     if (pass == Pass::Play) game_.Tick();
     else form_.Timer1Timer();
+    run_++;
     position_++;
     if (++ticked_ == steps_[next_].x) next_++, ticked_ = 0;
     if (position_ <= passed_) return;
@@ -101,23 +102,68 @@ void Timeline::PassTo(int64_t t) {
     }
 }
 
+// From the latest of: the state kept at or before t, where WorkAhead
+// stopped, and where a seek under way stands.
+const Timeline::Kept& Timeline::From(int64_t t) const {
+    const Kept* from = &kept_[size_t(std::min<int64_t>(t / interval_, int64_t(kept_.size()) - 1))];
+    if (ahead_ && ahead_->position <= t && ahead_->position > from->position) from = ahead_.get();
+    if (seek_ && seek_->position <= t && seek_->position > from->position) from = seek_.get();
+    return *from;
+}
+
+bool Timeline::FromHere(int64_t t, const Kept& from) const { return position_ <= t && position_ >= from.position; }
+
 int64_t Timeline::Seek(int64_t t) {
     t = std::clamp<int64_t>(t, 0, length_);
     if (t == position_) return 0;
-    // From the latest of: the state kept at or before t, where WorkAhead
-    // stopped, and the game itself when t lies ahead of it.
-    const Kept* from = &kept_[size_t(std::min<int64_t>(t / interval_, int64_t(kept_.size()) - 1))];
-    if (ahead_ && ahead_->position <= t && ahead_->position > from->position) from = ahead_.get();
-    if (position_ > t || position_ < from->position) Restore(*from);
+    // Or from the game itself, when t lies ahead of it.
+    const Kept& from = From(t);
+    if (!FromHere(t, from)) Restore(from);
     const int64_t start = position_;
     PassTo(t);
     return t - start;
 }
 
+bool Timeline::SeekWithin(int64_t t, int64_t budget) {
+    t = std::clamp<int64_t>(t, 0, length_);
+    const Kept& from = From(t);
+    const bool here = FromHere(t, from);
+    if (t - (here ? position_ : from.position) <= budget) {
+        if (!here) Restore(from);
+        seek_.reset();
+        PassTo(t);
+        return true;
+    }
+    if (!seek_) seek_ = std::make_unique<Kept>();
+    if (here) Capture(*seek_);
+    else if (&from != seek_.get()) *seek_ = from;
+    seekTo_ = t;
+    return SeekOn(budget);
+}
+
+bool Timeline::SeekOn(int64_t budget) {
+    if (!seek_) return false;
+    if (!here_) here_ = std::make_unique<Kept>();
+    Capture(*here_);
+    Restore(*seek_);
+    PassTo(std::min(seekTo_, position_ + budget));
+    if (position_ == seekTo_) {
+        seek_.reset();
+        return true;
+    }
+    Capture(*seek_);
+    Restore(*here_);
+    if (ending_) seek_.reset();
+    return false;
+}
+
+void Timeline::StopSeeking() { seek_.reset(); }
+
 void Timeline::Tell(std::ostream& err) {
     for (; told_ < failures_.size() && failures_[told_].first < next_; told_++) {
         const ReplayStep& s = steps_[failures_[told_].first];
         err << "line " << s.line << ": " << HashMismatch(failures_[told_].second, s.hash) << '\n';
+        lastBadLine_ = s.line;
     }
 }
 
@@ -210,6 +256,7 @@ void Timeline::Forget() {
     hashes_ = {};
     ahead_.reset();
     here_.reset();
+    seek_.reset();
 }
 
 void Timeline::WorkAhead(int64_t ticks) {

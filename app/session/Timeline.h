@@ -56,6 +56,19 @@ public:
     // nothing painted or recorded: the game just after that tick, what
     // follows it still to come. Returns the ticks played on the way.
     int64_t Seek(int64_t t);
+    // The same seek, at most `budget` ticks of it now: where t lies further
+    // than that from every state at hand, the game stays as it is and the
+    // seek goes on away from it, `budget` ticks at each SeekOn, until it
+    // lands. A seek under way is replaced by the next, which starts from it
+    // where that is nearer. Returns whether the game stands at t.
+    bool SeekWithin(int64_t t, int64_t budget);
+    // A seek under way on by up to `budget` ticks; true once the game stands
+    // at its tick (and the seek is over).
+    bool SeekOn(int64_t budget);
+    // The seek under way, if any, given up: the game stays where it is.
+    void StopSeeking();
+    bool Seeking() const { return seek_ != nullptr; }
+    int64_t SeekTarget() const { return seekTo_; }
     // Passes on by up to `ticks` ticks beyond the furthest the game has
     // been, keeping states and checking hash lines on the way, and leaves
     // the game as it was.
@@ -101,6 +114,11 @@ public:
     int64_t Length() const { return length_; }
     int64_t Interval() const { return interval_; }
     int64_t Passed() const { return passed_; }
+    // Every tick the game has run in this timeline, played or passed through.
+    int64_t TicksRun() const { return run_; }
+    // The hash lines told so far that did not hold, and the last of them.
+    size_t Told() const { return told_; }
+    long LastBadLine() const { return lastBadLine_; }
     size_t MemoryKept() const;
 
 private:
@@ -109,6 +127,10 @@ private:
     void Restore(const Kept& k);
     void PassTo(int64_t t);
     void Keep();
+    // The nearest kept state to start a seek to t from (at or before it),
+    // and whether the game itself is nearer still.
+    const Kept& From(int64_t t) const;
+    bool FromHere(int64_t t, const Kept& from) const;
 
     FormDriver& game_;
     TForm1& form_;
@@ -132,7 +154,10 @@ private:
     std::vector<Kept> kept_;
     std::vector<uint64_t> hashes_;
     std::unique_ptr<Kept> ahead_;  // where WorkAhead stopped
-    std::unique_ptr<Kept> here_;   // the game while WorkAhead plays elsewhere
+    std::unique_ptr<Kept> here_;   // the game while WorkAhead or a seek plays elsewhere
+    std::unique_ptr<Kept> seek_;   // where a seek under way stands, on its way to seekTo_
+    int64_t seekTo_ = 0;
+    int64_t run_ = 0;
 
     // The hash lines that did not hold, in the recording's order, found on
     // the first pass through them (checked_: the steps passed); told when
@@ -140,6 +165,7 @@ private:
     size_t checked_ = 0;
     std::vector<std::pair<size_t, uint64_t>> failures_;  // step, the game's hash
     size_t told_ = 0;
+    long lastBadLine_ = 0;
 
     bool ending_ = false;
     uint64_t sinceAsked_ = 0;
