@@ -13,7 +13,13 @@
 // and the bytes kept for seeking (memory_MB). And PassAhead: the one pass
 // through the whole hour that the window makes in its spare time at the
 // start (WorkAhead, AheadPerPeriod ticks each period), and the seek to the
-// end before any of it, which plays the whole hour.
+// end before any of it, which plays the whole hour. And EndOfALongReplay:
+// End on a replay of one run of N ticks (a few bytes), as a host runs it:
+// the key's own call (first_call_ms, after which the host puts a picture),
+// then one WorkAhead a period until it lands: the longest of those calls
+// (max_call_ms, what holds the host), their count (periods) and the time of
+// all of them (the iteration's, as long as the seek took in one call when
+// it was made at once).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -119,11 +125,41 @@ void PassAhead(benchmark::State& st) {
     }
 }
 
+void EndOfALongReplay(benchmark::State& st) {
+    const int64_t length = st.range(0);
+    for (auto _ : st) {
+        WindowlessClientArea client;
+        GameSession session{client, Assets()};
+        std::ostringstream out, err;
+        session.Create();
+        session.Start(std::vector<ReplayStep>{{.op = ScriptCommand::Tick, .x = int32_t(length), .y = 0, .hash = 0, .line = 1}}, nullptr,
+                      out, err);
+        ReplayControl& r = *session.Replay();
+        auto t0 = Clock::now();
+        r.SeekTo(length);
+        const double first = std::chrono::duration<double>(Clock::now() - t0).count();
+        double worst = first, all = first;
+        int64_t periods = 0;
+        while (r.Seeking()) {
+            t0 = Clock::now();
+            r.WorkAhead(ReplayControl::AheadPerPeriod);
+            const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+            worst = std::max(worst, s), all += s, periods++;
+        }
+        if (r.Position() != length) st.SkipWithError("the seek did not land at the end");
+        st.SetIterationTime(all);
+        st.counters["first_call_ms"] = first * 1e3;
+        st.counters["max_call_ms"] = worst * 1e3;
+        st.counters["periods"] = double(periods);
+    }
+}
+
 BENCHMARK_CAPTURE(Seek, Back, From::End)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Seek, Forward, From::Start)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Seek, Step, From::NextTick)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Seek, BackRecorded, From::EndRecorded)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PassAhead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(EndOfALongReplay)->Arg(2'000'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -18,7 +18,7 @@ target_link_libraries(korvane-x-storm PRIVATE PkgConfig::X11)
 add_library(korvane_kill_in_shm_attach MODULE tests/shims/KillInShmAttach.cpp)
 target_link_libraries(korvane_kill_in_shm_attach PRIVATE PkgConfig::X11)
 
-set(KORVANE_E2E_TESTS window picture orders close no_display scale expose flood lost_display options record_refused record record_full_disk replay maximize place replay_controls replay_takeover
+set(KORVANE_E2E_TESTS window picture orders close no_display scale expose flood lost_display options record_refused record record_full_disk replay maximize place replay_controls replay_end replay_takeover
     window_manager resize_flood huge_replay game_end assist_pointer assist_game assist_end_key assist_notes screen_paths
     end_signals play live_controls)
 foreach(name IN LISTS KORVANE_E2E_TESTS)

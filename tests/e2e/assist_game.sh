@@ -95,8 +95,8 @@ echo "the window after tick $((at + found)): the runner's frame with $swapped pi
 
 IFS= read -r -t 10 line <&5 || fail "the replay did not end"
 ticks=$(awk '/^tick/ {n += $2} END {print n}' "$game")
-[ "$line" = "korvane: the replay is over after tick $ticks; the game is live" ] || fail "then the game said: $line"
-grep -q 'replay is over' "$WORK/plain.out" || wait_for 'grep -q "replay is over" "$WORK/plain.out"' 10 ||
+[ "$line" = "korvane: the replay is at its end after tick $ticks; Return plays on" ] || fail "then the game said: $line"
+grep -q 'replay is at its end' "$WORK/plain.out" || wait_for 'grep -q "replay is at its end" "$WORK/plain.out"' 10 ||
     fail "the game without --assist did not end its replay"
 grep -q 'has won\|side is left' "$WORK/plain.out" && fail "without --assist the game said: $(cat "$WORK/plain.out")"
 for w in "$WID" "$PLAIN_WID"; do "$KORVANE_WM_CLOSE" "$w" || fail "could not close $w"; done

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A recording played back in the real window with --replay: the player's
 # mouse and keys count for nothing while it plays, every hash of it holds,
-# and the picture after its last tick is, pixel for pixel, the runner's
-# frame at the same point, at scale 1 and at scale 3. The recording is one
-# made by record.sh.
+# it waits at its end, and the picture there is, pixel for pixel, the
+# runner's frame after its last tick (the replay's box aside), at scale 1
+# and at scale 3. The recording is one made by record.sh.
 . "$(dirname "$0")/lib.sh"
 need xdotool import convert od md5sum
 rec="$(cd "$(dirname "$0")/../recordings" && pwd)/window.txt"
@@ -27,36 +27,19 @@ IFS= read -r -t 10 line <&5 || fail "the game said nothing as the replay started
 IFS= read -r -t 60 line <&5 || fail "the replay did not end within a minute"
 kill -STOP "$GAME_PID"
 shot last
-expected="korvane: the replay is over after tick $ticks; the game is live"
+expected="korvane: the replay is at its end after tick $ticks; Return plays on"
 [ "$line" = "$expected" ] || fail "the game said: $line"
 [ -s "$WORK/game.err" ] && fail "stderr: $(cat "$WORK/game.err")"
 [ "$(convert "$WORK/last.png" -format '%wx%h' info:)" = 530x340 ] || fail "the screenshot is not the client area"
 
-# The runner's frames after the recording's last tick and a few more (the
-# game goes on live once the replay is over, so the screenshot may be of a
-# tick later on a busy machine).
-{
-    cat "$rec"
-    echo "frame $WORK/f0.png"
-    for ((j = 1; j <= 40; j++)); do echo tick; echo "frame $WORK/f$j.png"; done
-} >"$WORK/frames.txt"
+# The runner's frame after the recording's last tick: the window waits
+# there, its replay's box (x 341..529, y 224..339) over the panel.
+{ cat "$rec"; echo "frame $WORK/f0.png"; } >"$WORK/frames.txt"
 "$KORVANE_HEADLESS" "$WORK/frames.txt" >/dev/null 2>"$WORK/runner.err" || fail "the runner: $(cat "$WORK/runner.err")"
-rgb() { convert "$1" -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
-# match SHOT: which of the runner's frames the screenshot is (at scale 1).
-match() {
-    local want j
-    want=$(rgb "$1")
-    for ((j = 0; j <= 40; j++)); do
-        if [ "$(rgb "$WORK/f$j.png")" = "$want" ]; then
-            echo "$j"
-            return 0
-        fi
-    done
-    return 1
-}
-j=$(match "$WORK/last.png") ||
-    fail "the window's picture is none of the runner's frames after tick $ticks and the 40 ticks after it"
-echo "ok: the window after tick $((ticks + j)) is the runner's frame of that tick ($j after the replay's last)"
+rgb() { convert "$1" -alpha off -fill black -draw "rectangle 341,224 529,339" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+match() { [ "$(rgb "$1")" = "$(rgb "$WORK/f0.png")" ]; }
+match "$WORK/last.png" || fail "the window's picture at the end is not the runner's frame after tick $ticks"
+echo "ok: the window waits at tick $ticks, the runner's frame of that tick"
 
 # Again at --scale 3, where only the parts that changed are enlarged at each
 # tick: every 3 x 3 square of the window is one pixel of the frame.
@@ -72,6 +55,5 @@ convert "$WORK/last3.png" -alpha off -sample 530x340 "$WORK/small3.png"
 convert "$WORK/small3.png" -sample 1590x1020 "$WORK/again3.png"
 d=$(compare -metric AE "$WORK/last3.png" "$WORK/again3.png" null: 2>&1 | awk '{print $1}')
 [ "$d" = 0 ] || fail "$d pixels of the window at scale 3 differ from the rest of their 3 x 3 square"
-j=$(match "$WORK/small3.png") ||
-    fail "the window's picture at scale 3 is none of the runner's frames after tick $ticks and the 40 ticks after it"
-echo "ok: at scale 3 the window after tick $((ticks + j)) is the runner's frame of that tick, enlarged"
+match "$WORK/small3.png" || fail "the window's picture at scale 3 at the end is not the runner's frame after tick $ticks"
+echo "ok: at scale 3 the window at tick $ticks is the runner's frame of that tick, enlarged"

@@ -26,6 +26,8 @@ IFS= read -r -t 10 line <&5 || fail "the game said nothing as the replay started
 xdotool mousemove --window "$WID" 170 100
 xdotool key space Right Right Right Right Right Left End Home Right Right Right Right
 sleep 0.5
+IFS= read -r -t 10 line <&5 || fail "the game said nothing at End"
+[ "$line" = "korvane: the replay is at its end after tick 1812; Return plays on" ] || fail "at End the game said: $line"
 xdotool key Return
 IFS= read -r -t 10 line <&5 || fail "the game said nothing at the take-over"
 [ "$line" = "korvane: play on after tick 400 of the replay; the game is live" ] || fail "the game said: $line"

@@ -87,8 +87,8 @@ test('from the disk a recording is watched through the file picker, and ?replay=
     await (await page.$('#file')).uploadFile(join(recordings, 'orders.txt'));
     await page.waitForFunction(() => korvane.replaying());
     await page.keyboard.press('End');
-    await page.waitForFunction(() => korvane.messages.some((m) => m.includes('the replay is over')), { timeout: 60000 });
-    assert.deepEqual(await page.evaluate(() => korvane.messages.filter((m) => !m.includes('the replay is over'))), []);
+    await page.waitForFunction(() => korvane.messages.some((m) => m.includes('the replay is at its end')), { timeout: 60000 });
+    assert.deepEqual(await page.evaluate(() => korvane.messages.filter((m) => !m.includes('the replay is at its end'))), []);
     // The browser refuses the fetch of a file: address (a console error of
     // its own), and nothing else is asked for.
     assert.deepEqual(errors.filter((e) => !/orders\.txt|file:|Failed to load|CORS/i.test(e)), []);

@@ -59,11 +59,13 @@ for (const name of recordings) {
         const { page, errors } = await openPage(env, `?replay=/recordings/${name}`);
         await page.waitForFunction(() => korvane.replaying());
         await page.keyboard.press('End');
-        await page.waitForFunction(() => korvane.messages.some((m) => m.includes('the replay is over')), { timeout: 120000 });
+        await page.waitForFunction(() => korvane.messages.some((m) => m.includes('the replay is at its end')), { timeout: 120000 });
         const messages = await page.evaluate(() => korvane.messages.slice());
-        assert.deepEqual(messages.filter((m) => !m.includes('the replay is over')), [], 'no hash parted');
+        assert.deepEqual(messages.filter((m) => !m.includes('the replay is at its end')), [], 'no hash parted');
         // The canvas, put part by part as the game painted them, and the game
-        // live after the replay: the runner's picture of that tick.
+        // played on live from the replay's end: the runner's picture of that tick.
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => !korvane.replaying());
         const seen = await page.evaluate(() => ({ ticks: korvane.ticks(), picture: Array.from(korvane.picture()) }));
         const recorded = script.split('\n').filter((l) => l.startsWith('tick')).reduce((n, l) => n + Number(l.split(' ')[1] || 1), 0);
         assert.ok(seen.ticks >= recorded);
@@ -117,8 +119,8 @@ test('a recording opened from a file or dropped on the page is watched', async (
     await (await page.$('#file')).uploadFile(file);
     await page.waitForFunction(() => korvane.replaying());
     await page.keyboard.press('End');
-    await page.waitForFunction(() => korvane.messages.some((m) => m.includes('the replay is over')), { timeout: 60000 });
-    assert.deepEqual(await page.evaluate(() => korvane.messages.filter((m) => !m.includes('the replay is over'))), []);
+    await page.waitForFunction(() => korvane.messages.some((m) => m.includes('the replay is at its end')), { timeout: 60000 });
+    assert.deepEqual(await page.evaluate(() => korvane.messages.filter((m) => !m.includes('the replay is at its end'))), []);
 
     const text = readFileSync(file, 'utf8').replace(/^hash [0-9a-f]{16}$/m, 'hash 0000000000000000');
     await page.evaluate((script) => {
@@ -126,15 +128,18 @@ test('a recording opened from a file or dropped on the page is watched', async (
         data.items.add(new File([script], 'altered.txt', { type: 'text/plain' }));
         dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
     }, text);
-    await page.waitForFunction(() => korvane.replaying());
+    // The first waits at its end until the second replaces it, its words gone.
+    await page.waitForFunction(() => korvane.replaying() && korvane.messages.length === 0);
     await page.keyboard.press('End');
-    await page.waitForFunction(() => korvane.messages.some((m) => m.includes('the replay is over')), { timeout: 60000 });
-    const parted = await page.evaluate(() => korvane.messages.filter((m) => !m.includes('the replay is over')));
+    await page.waitForFunction(() => korvane.messages.some((m) => m.includes('the replay is at its end')), { timeout: 60000 });
+    const parted = await page.evaluate(() => korvane.messages.filter((m) => !m.includes('the replay is at its end')));
     assert.equal(parted.length, 1, 'the altered hash is told');
     assert.match(parted[0], /^line \d+: the game's hash is [0-9a-f]{16}, the script expects 0000000000000000$/);
 
     // A file with a bad line is refused whole, with the runner's message,
-    // and the game on the canvas goes on.
+    // and the game on the canvas (played on from the replay's end) goes on.
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !korvane.replaying());
     const before = await page.evaluate(() => korvane.ticks());
     await page.evaluate(() => {
         const data = new DataTransfer();
@@ -317,7 +322,7 @@ test('with ?assist the enemy soldiers are red in the fight, and the end is told 
         return { ticks: korvane.ticks(), messages: korvane.messages.slice() };
     });
     assert.equal(landed.ticks, recorded);
-    assert.deepEqual(landed.messages, [`korvane: the replay is over after tick ${recorded}; the game is live`,
+    assert.deepEqual(landed.messages, [`korvane: the replay is at its end after tick ${recorded}; Return plays on`,
         'korvane: the enemy has won after 0:48 (978 ticks): 19 of yours fell, 0 of theirs']);
     await sleep(200);
     seen = await ended.page.evaluate(() => ({
@@ -328,9 +333,11 @@ test('with ?assist the enemy soldiers are red in the fight, and the end is told 
     // Sought to its end, the seek passed every tick and found it where it came.
     assert.equal(line, 'korvane: the enemy has won after 0:48 (978 ticks): 19 of yours fell, 0 of theirs');
     assert.equal(seen.status, line.replace(/^korvane: /, ''));
-    assert.ok(seen.messages.every((m) => m === line || m.includes('the replay is over')), seen.messages.join('; '));
+    assert.ok(seen.messages.every((m) => m === line || m.includes('the replay is at its end')), seen.messages.join('; '));
     bars = lifeBars(seen.picture);
-    match = redForBlue(seen.picture, nativeFrame(`${script}\ntick ${seen.ticks - recorded}`).rgb, (x, y) => inEndBox(x, y) || bars.at(x, y));
+    assert.equal(seen.ticks, recorded, 'it waits at its end');
+    match = redForBlue(seen.picture, nativeFrame(`${script}\ntick ${seen.ticks - recorded}`).rgb,
+        (x, y) => inEndBox(x, y) || inReplayBox(x, y) || bars.at(x, y));
     assert.equal(match.wrong, null, `at tick ${seen.ticks}`);
     const frame = nativeFrame(`${script}\ntick ${seen.ticks - recorded}`).rgb;
     const boxed = redForBlue(seen.picture, frame, (x, y) => !inEndBox(x, y));
@@ -565,6 +572,98 @@ test('the scale and the assisted mode are chosen on the page and kept in the add
     await page.waitForFunction(() => window.korvane !== undefined);
     assert.equal(await page.$eval('#assist', (e) => e.checked), true);
     assert.equal(await page.$eval('#scale', (e) => e.value), '2');
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+// The recording up to its tick t with what follows that tick, its hash
+// lines left out: the runner's frame of it is the picture at position t.
+function upTo(script, t) {
+    const out = [];
+    let done = 0;
+    for (const l of script.split('\n')) {
+        if (l.startsWith('tick')) {
+            const n = Number(l.split(' ')[1] || 1);
+            if (done === t) break;
+            const run = Math.min(n, t - done);
+            out.push(`tick ${run}`);
+            done += run;
+            if (run < n) break;
+        } else if (!l.startsWith('hash')) out.push(l);
+    }
+    return out.join('\n');
+}
+// The first pixel outside the replay's box where the canvas and the
+// runner's frame differ, or null.
+function differsBesideTheBox(rgba, rgb) {
+    for (let y = 0; y < Height; y++)
+        for (let x = 0; x < Width; x++)
+            if (!inReplayBox(x, y) && [0, 1, 2].some((k) => rgba[4 * (y * Width + x) + k] !== rgb[3 * (y * Width + x) + k]))
+                return `(${x}, ${y})`;
+    return null;
+}
+// How many pixels of the replay's box are in its warning ink.
+function warningInk(rgba) {
+    let n = 0;
+    for (let y = 224; y < 340; y++)
+        for (let x = 341; x < 530; x++) {
+            const i = 4 * (y * Width + x);
+            if (rgba[i] === 255 && rgba[i + 1] === 112 && rgba[i + 2] === 64) n++;
+        }
+    return n;
+}
+
+// The replay kept at its end: End, then Home shows tick 0; played to the
+// end, then Left shows the tick 100 before it; a hash that does not hold is
+// in the box; Return at the end and the game is live.
+test('a replay waits at its end, goes back from there, shows a bad hash in its box, and plays on with Return', async () => {
+    const name = 'window.txt';
+    const script = readFileSync(join(root, 'tests/recordings', name), 'utf8');
+    const recorded = script.split('\n').filter((l) => l.startsWith('tick')).reduce((n, l) => n + Number(l.split(' ')[1] || 1), 0);
+    const { page, errors } = await openPage(env, `?replay=/recordings/${name}`);
+    await page.waitForFunction(() => korvane.replaying());
+    const atTheEnd = (n) => page.waitForFunction((n) => korvane.messages.filter((m) => m.includes('the replay is at its end')).length === n, { timeout: 60000 }, n);
+    const picture = async () => Uint8Array.from(await page.evaluate(() => Array.from(korvane.picture())));
+    const shows = async (t, what) => {
+        await page.waitForFunction((t) => korvane.ticks() === t, {}, t);
+        await sleep(100);
+        assert.equal(await page.evaluate(() => korvane.ticks()), t, `${what}: it stays there`);
+        assert.equal(differsBesideTheBox(await picture(), nativeFrame(upTo(script, t)).rgb), null, `${what}: at tick ${t}`);
+    };
+
+    await page.keyboard.press('End');
+    await atTheEnd(1);
+    assert.equal(await page.evaluate(() => korvane.replaying()), true, 'the replay is kept at its end');
+    await page.keyboard.press('Home');
+    await shows(0, 'End, then Home');
+    assert.equal(warningInk(await picture()), 0, 'every hash held: no warning in the box');
+
+    for (let i = 0; i < 4; i++) await page.keyboard.press(']');
+    await page.keyboard.press(' ');
+    await atTheEnd(2);
+    await shows(recorded, 'played to the end');
+    await page.keyboard.press('ArrowLeft');
+    await shows(recorded - 100, 'played to the end, then Left');
+
+    await page.keyboard.press('End');
+    await atTheEnd(3);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((t) => !korvane.replaying() && korvane.ticks() > t + 2, {}, recorded);
+    assert.ok((await page.evaluate(() => korvane.messages.slice())).includes(`korvane: play on after tick ${recorded} of the replay; the game is live`));
+
+    const altered = script.replace(/^hash [0-9a-f]{16}$/m, 'hash 0000000000000000');
+    await page.evaluate((text) => {
+        const data = new DataTransfer();
+        data.items.add(new File([text], 'altered.txt', { type: 'text/plain' }));
+        dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, altered);
+    await page.waitForFunction(() => korvane.replaying() && korvane.messages.length === 0);
+    await page.keyboard.press('End');
+    await atTheEnd(1);
+    await sleep(100);
+    const parted = await page.evaluate(() => korvane.messages.filter((m) => m.startsWith('line ')));
+    assert.equal(parted.length, 1, 'the hash told in the messages');
+    assert.ok(warningInk(await picture()) > 20, 'and in the box');
     assert.deepEqual(errors, []);
     await page.close();
 });
