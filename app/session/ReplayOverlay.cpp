@@ -61,7 +61,7 @@ void PaintReplayOverlay(Canvas& c, const ReplayControl& r, bool keys) {
     if (const long line = r.BadHashLine(); line > 0) {
         c.SetFontColor(ReplayWarningInk);
         c.TextOut(x, 288, "The hash of line " + std::to_string(line));
-        c.TextOut(x, 304, "does not hold (see stderr)");
+        c.TextOut(x, 304, "does not hold");
         return;
     }
     if (r.AtTheEnd()) {
