@@ -34,13 +34,13 @@ public:
     void Create();
     // Once, after Create and before the first tick: the replay to play
     // first, what it has before its first tick played at once (out hears
-    // when it is over or taken over, err of hash checks that fail), and the
+    // when it reaches its end or is taken over, err of hash checks that fail), and the
     // recording that hears of every tick and event from now (null: none).
     // No replay (nullopt) is no replay; an empty one is over at once.
     void Start(std::optional<std::vector<ReplayStep>> replay, Recording* recording, std::ostream& out,
                std::ostream& err);
     // Before Start: the live game has its time controls (LiveControl), also
-    // once a replay is over or taken over. Without them a live game is
+    // once a replay is taken over. Without them a live game is
     // played exactly as it always was.
     void SteerLive() { steer_ = true; }
     // Asked every few thousand steps of a replay's long runs (the events
@@ -91,7 +91,7 @@ public:
     int32_t PeriodMs() const;
     const GameState& State() const { return game_.Form().State; }
     // The ticks of the game on the screen: the replay's position while it
-    // plays, then on from where it ended or was taken over.
+    // plays, then on from where it was taken over.
     int64_t Ticks() const {
         return live_ ? live_->Position() : (replay_ ? replay_->Position() : 0) + liveTicks_;
     }

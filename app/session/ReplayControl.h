@@ -52,7 +52,7 @@ public:
     static constexpr int64_t SeekPerPeriod = 5000;
 
     // game: after Create, with nothing played yet. out hears when the
-    // replay is over or taken over; err hears of hash lines that do not hold.
+    // replay reaches its end or is taken over; err hears of hash lines that do not hold.
     // recording may be null; where it is given, it always holds the replay
     // up to the position, then what is played live.
     ReplayControl(FormDriver& game, std::vector<ReplayStep> steps, Recording* recording, std::ostream& out,
@@ -71,7 +71,7 @@ public:
     bool WorkAhead(int64_t ticks);
 
     // While the replay plays the player's own mouse and keys count for
-    // nothing; once it is over or taken over, the game is live.
+    // nothing, also while it waits at its end; once taken over, the game is live.
     bool Replaying() const { return !live_; }
     int64_t Position() const { return timeline_.Position(); }
     int64_t Length() const { return timeline_.Length(); }
@@ -105,7 +105,7 @@ public:
     // passes it (Timeline::OnPassed). None by default.
     void WatchPassing(std::function<void(const World&, int64_t tick)> told) { timeline_.OnPassed = std::move(told); }
 
-    // Once it is over or taken over, the game goes on in its timeline (kept,
+    // Once taken over, the game goes on in its timeline (kept,
     // not let go), which is then the live game's (see LiveControl).
     void KeepHistory() { keepHistory_ = true; }
     Timeline& History() { return timeline_; }

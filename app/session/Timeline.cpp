@@ -203,6 +203,7 @@ void Timeline::Grow() {
 }
 
 void Timeline::Cut() {
+    seek_.reset();  // what it went to is dropped
     // Inside a run of ticks: the run ends at the position, and a state kept
     // there goes on from its end, where what is played next will be.
     if (next_ < steps_.size() && ticked_ > 0) {
