@@ -583,8 +583,8 @@ TEST(Replay, RunsOfTicksAreOneStepAndTheStepsAreBounded) {
     EXPECT_EQ(LoadReplay(in, steps).rfind("line " + std::to_string(MaxReplaySteps + 2) + ": more than ", 0), 0u);
 }
 
-// A replay with nothing to play says at once that the game is live, as any
-// replay says at its end; a game with no replay says nothing.
+// A replay with nothing to play says at once that the game is live (one
+// with a tick waits at its end instead); a game with no replay says nothing.
 TEST(Replay, AReplayWithNothingToPlayIsOverAtOnce) {
     for (const char* script : {"", "# only a note\n", "dump\nhash\n", "tick 0\n", "key o\n"}) {
         SCOPED_TRACE(script);

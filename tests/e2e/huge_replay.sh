@@ -32,8 +32,8 @@ plays() {
     [ "$peak" -lt 65536 ] || fail "$name: peak memory $peak kB"
 }
 
-# And at the other end: a replay with nothing to play says at once, as any
-# other replay says at its end, that the game is live.
+# And at the other end: a replay with nothing to play says at once that
+# the game is live (one with a tick waits at its end for Return).
 for what in "" "# only a note" "tick 0" "dump"; do
     printf '%s\n' "$what" | head -c "${#what}" >"$WORK/nothing.txt"
     [ -n "$what" ] && echo >>"$WORK/nothing.txt"
