@@ -14,8 +14,8 @@ root=$PWD
 # other stays native: X's own properties, connection, shared memory, cursor
 # and floods of notices; Unix signals; window placement on a screen wine
 # sizes for itself; the Linux installation).
-tests=(picture options orders close maximize record replay replay_controls replay_takeover
-       assist_end_key assist_game)
+tests=(picture options orders close maximize record replay replay_controls replay_takeover replay_end
+       assist_end_key assist_game assist_notes live_controls)
 [ $# -eq 0 ] || tests=("$@")
 
 scripts/build.sh windows --target korvane >/dev/null
