@@ -18,6 +18,7 @@
 #include "app/session/GameSession.h"
 #include "app/session/WindowlessClientArea.h"
 #include "tests/Fixture.h"
+#include "tests/PlayedStraight.h"
 #include "tests/RandomRecording.h"
 #include "tests/TestHost.h"
 
@@ -76,32 +77,6 @@ int RunnerStatus(const std::string& script, std::string* err = nullptr) {
     const int status = RunScript(in, out, e);
     if (err) *err = e.str();
     return status;
-}
-
-// The hash and the picture of a script played straight on a plain session to
-// its tick t (and the events that follow that tick), as the runner plays it.
-struct Truth {
-    std::string hash;
-    std::vector<uint32_t> frame;
-};
-Truth StraightTo(const std::vector<ReplayStep>& steps, int64_t t) {
-    WindowlessClientArea client;
-    GameSession g(client, TestAssets());
-    g.Create();
-    int64_t ticks = 0;
-    for (const ReplayStep& s : steps) {
-        if (s.op == ScriptCommand::Tick) {
-            if (ticks == t) break;
-            const int64_t run = std::min<int64_t>(s.x, t - ticks);
-            for (int64_t i = 0; i < run; i++) g.Tick();
-            ticks += run;
-            if (run < s.x) break;
-        } else if (s.op != ScriptCommand::CheckHash) {
-            g.Event({.op = s.op, .x = s.x, .y = s.y});
-        }
-    }
-    const Canvas& c = g.Picture();
-    return {HashText(StateHash(g.State())), {c.Pixels(), c.Pixels() + Canvas::Width * Canvas::Height}};
 }
 
 // A live game with the time controls, on a session as the hosts run it.

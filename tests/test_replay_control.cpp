@@ -18,6 +18,7 @@
 #include "app/session/ReplayOverlay.h"
 #include "app/session/WindowlessClientArea.h"
 #include "tests/Fixture.h"
+#include "tests/PlayedStraight.h"
 #include "tests/RandomRecording.h"
 
 namespace fs = std::filesystem;
@@ -33,32 +34,8 @@ std::vector<ReplayStep> Load(const std::string& script) {
     return steps;
 }
 
-// The runner's hash and frame at position t of a recording: after its t-th
-// tick and the events that follow it (which change nothing of the picture),
-// played from the start on a session as the runner plays a script.
-struct Truth {
-    std::string hash;
-    std::vector<uint32_t> frame;
-};
-Truth RunnerAt(const std::string& script, int64_t t) {
-    WindowlessClientArea client;
-    GameSession g(client, TestAssets());
-    g.Create();
-    int64_t ticks = 0;
-    for (const ReplayStep& s : Load(script)) {
-        if (s.op == ScriptCommand::Tick) {
-            if (ticks == t) break;
-            const int64_t run = std::min<int64_t>(s.x, t - ticks);
-            for (int64_t i = 0; i < run; i++) g.Tick();
-            ticks += run;
-            if (run < s.x) break;  // t falls inside the run: nothing follows it yet
-        } else if (s.op != ScriptCommand::CheckHash) {
-            g.Event({.op = s.op, .x = s.x, .y = s.y});
-        }
-    }
-    const Canvas& c = g.Picture();
-    return {HashText(StateHash(g.State())), {c.Pixels(), c.Pixels() + Canvas::Width * Canvas::Height}};
-}
+// The runner's hash and frame at position t of a recording (PlayedStraight.h).
+Truth RunnerAt(const std::string& script, int64_t t) { return StraightTo(Load(script), t); }
 
 // The game as the window plays a replay, with a recording or without.
 struct Watched {
