@@ -6,12 +6,16 @@
 //     two sides, which share every image, can be told apart at a glance;
 //   - the pointer over the map while `m` or `a` waits for its click;
 //   - a mark for a moment on the cell or the unit an order went to;
+//   - a life bar over every hit unit in sight;
+//   - a box at the panel's foot: how many units are selected, and notes of
+//     what the player may have missed (trainings cancelled, a Footman
+//     delivered, a Baraks under attack);
 //   - at the end, when one side is gone, who won, after how long and how many
 //     of each side fell.
 //
 // The host decides where each shows: the red soldiers in the picture it
-// paints, the mark and the end over that picture, the pointer as the
-// window's. No platform here: the window and the page share these pieces.
+// paints, the bars, the mark, the box and the end over that picture, the
+// pointer as the window's. No platform here: the window and the page share these pieces.
 #pragma once
 
 #include <cstdint>

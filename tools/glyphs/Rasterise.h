@@ -22,5 +22,5 @@ struct Rasteriser {
 bool RasteriseFont(Font& font, Rasteriser& by, std::string& error);
 
 // The glyph asset of the fonts, rasterised, one for each size, as
-// assets/glyphs.txt holds them (the format is read by GameFontFromGlyphs).
+// assets/glyphs.txt holds them (the format is read by FontFromGlyphs).
 std::string GlyphAsset(const std::vector<Font>& fonts, const Rasteriser& by);
