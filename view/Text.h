@@ -17,7 +17,8 @@
 
 // The game's one font: the panel's, and the one a text comes in before any
 // SetFont; and every size the program draws it in, each a glyph table of
-// its own: the panel's 15 points and the replay box's 10.
+// its own: the panel's 15 points and the 10 of the replay's and the
+// assisted boxes.
 constexpr std::string_view GameFontName = "Times New Roman";
 constexpr int32_t GameFontPoints = 15;
 constexpr int32_t GameFontSizes[] = {GameFontPoints, 10};
