@@ -10,9 +10,10 @@
 //   hash H        the game's hash after every 100th timer event, and at the close
 //
 // The bytes go to a sink (a file for the window, a string for the page) as
-// the game goes, never held back: a game that is killed leaves whole lines
-// covering every tick it ran. To keep the runs of ticks on one line and
-// still have each tick written, the last `tick N` line is written again, in
+// the game goes, held back only while a jump's recording waits to fit
+// (Rewind, below); else a game that is killed leaves whole lines covering every
+// tick it ran. To keep the runs of ticks on one line and still have each
+// tick written, the last `tick N` line is written again, in
 // place, after each tick of its run.
 #pragma once
 
