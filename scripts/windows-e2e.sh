@@ -47,7 +47,7 @@ export KORVANE_X_STORM=$root/build/dev/korvane-x-storm
 # take it from the window.
 export WINEPREFIX=$root/build/wine-e2e
 
-failed=()
+failed=() skipped=()
 for t in "${tests[@]}"; do
     # One test at a time, each with a wine of its own: wine's processes
     # speak to the display of the test that started them.
@@ -58,7 +58,8 @@ for t in "${tests[@]}"; do
     timeout 180 bash "tests/e2e/$t.sh" >"build/windows/e2e-$t.log" 2>&1 || status=$?
     case $status in
         0) echo "windows-e2e: $t: passed in $((SECONDS - start)) s" ;;
-        77) echo "windows-e2e: $t: SKIPPED, $(tail -n1 "build/windows/e2e-$t.log")" ;;
+        77) echo "windows-e2e: $t: SKIPPED, $(tail -n1 "build/windows/e2e-$t.log")"
+            skipped+=("$t") ;;
         *) tail -n 20 "build/windows/e2e-$t.log" >&2
            echo "windows-e2e: $t: FAILED (status $status; all of it in build/windows/e2e-$t.log)" >&2
            failed+=("$t") ;;
@@ -69,4 +70,4 @@ if [ ${#failed[@]} -gt 0 ]; then
     echo "windows-e2e: FAILED: ${failed[*]}" >&2
     exit 1
 fi
-echo "windows-e2e: the window under wine passed ${#tests[@]} tests"
+echo "windows-e2e: the window under wine passed $((${#tests[@]} - ${#skipped[@]})) tests${skipped[*]:+, skipped ${skipped[*]}}"
