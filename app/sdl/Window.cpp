@@ -38,8 +38,8 @@ std::optional<int> OpenWindow(const Options& options, const SpriteList& icons, H
     // Only the desktop's own display servers (app/sdl/Platform.h);
     // SDL_VIDEODRIVER still chooses, where it is set.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers());
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game's own, above
-    // No timer: the loop below waits for the ticks itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game's own (CatchEndSignals)
+    // No timer: the game's loop (main.cpp) waits for the ticks itself.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoDisplay();
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) EndOnLostXConnection(std::getenv("DISPLAY"));
 
