@@ -171,7 +171,8 @@ int main(int argc, char** argv) {
     game.LoadAssets();
     HostWindow window;
     {
-        OpeningWindow opening(recorder.Recording() ? options.Record.c_str() : nullptr);
+        // The file the recorder made, also the one it named in DIR/.
+        OpeningWindow opening(recorder.Recording() ? recorder.Path().c_str() : nullptr);
         if (EndAsked) return 0;  // an end asked before now: the handler only noted it
         if (std::optional<int> status = OpenWindow(options, game.Icons(), window)) return *status;
     }

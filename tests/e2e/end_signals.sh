@@ -6,7 +6,8 @@
 #   no recording made;
 # - making its window under a window manager that does not map it (openbox
 #   stopped): status 0, and the recording made for the game removed, as
-#   when the window never opened;
+#   when the window never opened (also one named by the game in DIR with
+#   --record DIR/);
 # and a game killed while the X server attaches its shared memory leaves
 # no segment behind.
 . "$(dirname "$0")/lib.sh"
@@ -77,6 +78,14 @@ for sig in TERM INT HUP; do
     ended "$sig" "a window never mapped"
     [ -s "$WORK/game.err" ] && fail "stderr: $(cat "$WORK/game.err")"
 done
+# The same with --record DIR/: the file named for the game there goes too.
+mkdir "$WORK/recs"
+"$KORVANE" --record "$WORK/recs/" >/dev/null 2>"$WORK/game.err" &
+GAME_PID=$!
+sleep 2
+[ -n "$(ls -A "$WORK/recs")" ] || fail "--record DIR/: the game made no recording before its window"
+ended TERM "--record DIR/, a window never mapped"
+[ -z "$(ls -A "$WORK/recs")" ] || fail "--record DIR/: a recording was left: $(ls -A "$WORK/recs")"
 kill -CONT "$WM_PID"
 
 # Killed inside the attach of its shared memory (after the window is
