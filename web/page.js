@@ -22,10 +22,9 @@
     if (assist) M._korvane_assist(1);
     const encoder = new TextEncoder(), decoder = new TextDecoder();
     const text = (pointer, length) => decoder.decode(M.HEAPU8.subarray(pointer, pointer + length));
-    const keysHelp = () => {
-        const at = M._korvane_keys_help();
-        return text(at, M.HEAPU8.indexOf(0, at) - at);
-    };
+    // A string the game keeps, up to its terminating zero.
+    const cString = (at) => text(at, M.HEAPU8.indexOf(0, at) - at);
+    const keysHelp = () => cString(M._korvane_keys_help());
 
     // ------------------------------------------------------------ the session
 
@@ -415,8 +414,7 @@
         const scale = M._korvane_scale(at, bytes.length);
         M._free(at);
         if (scale >= 0) return { scale, error: '' };
-        const message = M._korvane_error();
-        return { scale: 0, error: text(message, M.HEAPU8.indexOf(0, message) - message) };
+        return { scale: 0, error: cString(M._korvane_error()) };
     }
 
     // The assisted mode and the scale, kept in the address so that a link
