@@ -1,6 +1,7 @@
 // What every host shows of a game: the session's picture, and, while a
-// replay plays or the assisted mode has something to draw, a copy of it with
-// the replay's box and the assisted mode's mark and end drawn over it (never
+// replay plays, the live game's time controls are in use or the assisted mode
+// is on, a copy of it with the replay's box, the live game's box and the
+// assisted mode's drawings (bars, marks, notes, the end) over it (never
 // Image1 itself). Beside the parts the painter reports, the parts drawn over
 // go to the screen now, and once more when they have gone.
 #pragma once
