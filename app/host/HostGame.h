@@ -7,7 +7,8 @@
 // gives; the lines the game tells go to the two streams it was given.
 //
 // The clock's rule: timer events fall due one period apart (the game's
-// 50 ms, or a replay's at its speed) on deadlines counted from the clock's
+// 50 ms, or a replay's or a steered live game's at its speed; none while a
+// live game stands paused) on deadlines counted from the clock's
 // start, so the game keeps its rhythm whatever a tick costs; those that fell
 // due during a stall are merged into one (Caught), and the next comes on the
 // same rhythm. When a replay's keys or bar changed its position or speed,
@@ -104,7 +105,8 @@ public:
     Time Next(Time now);
     bool Due(Time now) { return now >= Next(now); }
     // The timer event that fell due: the ticks of the replay's period while
-    // it plays, else a tick of the game; the next deadline a period on.
+    // it plays, those of the live game's speed with its time controls, else
+    // a tick of the game; the next deadline a period on.
     void Tick();
     // After a timer event, once its work is done: deadlines that have
     // passed by `now` are merged into the next.

@@ -50,7 +50,8 @@ public:
     void EndWhen(std::function<bool()> asked) { game_.EndWhen(std::move(asked)); }
 
     // One timer event: the ticks of the replay's period while it plays,
-    // else a tick of the game.
+    // those of the live game's speed with its time controls, else a tick of
+    // the game.
     void Tick();
     // The picture of the last tick is on the screen: when that was the
     // replay's last tick, out hears so now, so that whoever watches for it
@@ -87,7 +88,7 @@ public:
     // Whether the live game stands paused: no timer event is due.
     bool Paused() const { return live_ && live_->Paused(); }
     // How long the host waits from one timer event to the next: the game's
-    // 50 ms, or a replay's period at its speed.
+    // 50 ms, or a replay's or a steered live game's period at its speed.
     int32_t PeriodMs() const;
     const GameState& State() const { return game_.Form().State; }
     // The ticks of the game on the screen: the replay's position while it
