@@ -273,6 +273,34 @@ TEST(LiveControl, PausedNothingIsDueAndEachSpeedHasItsTicksAPeriod) {
     }
 }
 
+// The end of a live game with the time controls is told at the tick it
+// came, whatever the speed: at 4x a period plays four ticks, and the end
+// within them is still that of tick 978, not of the period's last tick.
+TEST(LiveControl, TheEndIsToldAtItsTickAtEverySpeed) {
+    const std::vector<ReplayStep> steps = Load(Recorded("enemy-wins.txt"));
+    for (const int32_t faster : {0, 2}) {
+        SCOPED_TRACE(faster);
+        TestHost host(std::nullopt, true);
+        // The recording's events at their ticks, played at 1x to tick 960,
+        // then on at the speed.
+        for (const ReplayStep& s : steps) {
+            if (s.op == ScriptCommand::Tick) {
+                for (int32_t i = 0; i < s.x; i++) {
+                    if (host.game.Ticks() == 960)
+                        for (int32_t k = 0; k < faster; k++) host.Type(']');
+                    for (const int64_t before = host.game.Ticks(); host.game.Ticks() == before;)
+                        host.Wait(TestHost::ms(10));
+                }
+            } else if (s.op == ScriptCommand::Down) host.Down(s.x, s.y);
+            else if (s.op == ScriptCommand::Move) host.Move(s.x, s.y);
+            else if (s.op == ScriptCommand::Up) host.Up(s.x, s.y);
+            else if (s.op == ScriptCommand::Key) host.Type(char(s.x));
+        }
+        host.Wait(TestHost::ms(500));
+        EXPECT_EQ(host.out.str(), "korvane: the enemy has won after 0:48 (978 ticks): 19 of yours fell, 0 of theirs\n");
+    }
+}
+
 // The game's own keys, and the keys with no character that a replay uses,
 // stay the game's: with the time controls, `o` still turns every unit.
 TEST(LiveControl, TheGamesOwnKeysStayTheGames) {

@@ -31,6 +31,8 @@ public:
     bool On() const { return on_; }
 
 private:
+    static bool Passing(GameSession& game);
+
     bool on_ = false;
     AssistWatch watch_;
 };

@@ -32,7 +32,6 @@ void GameSession::Start(std::optional<std::vector<ReplayStep>> replay, Recording
 LiveControl* GameSession::Live() {
     if (live_ || !steer_ || !replay_ || replay_->Replaying()) return live_.get();
     Timeline& t = replay_->History();
-    t.OnPassed = nullptr;
     t.Cut();
     t.Grow();
     live_ = std::make_unique<LiveControl>(game_, t);

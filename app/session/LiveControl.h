@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "app/session/FormDriver.h"
 #include "app/session/Recording.h"
@@ -43,6 +45,11 @@ public:
     // A new game from the opening, recorded to `recording` (null: none);
     // what was played is let go.
     void NewGame(Recording* recording);
+
+    // Who is told of each tick the first time the game passes it
+    // (Timeline::OnPassed): every tick played, and those of a branch played
+    // anew after going back. None by default.
+    void WatchPassing(std::function<void(const World&, int64_t tick)> told) { timeline_.OnPassed = std::move(told); }
 
     bool Paused() const { return paused_; }
     int32_t Speed() const { return speed_; }  // into ReplaySpeeds
