@@ -219,6 +219,29 @@ TEST(LiveControl, ForwardGoesIntoWhatWasPlayedUntilSomethingNewReplacesIt) {
     EXPECT_EQ(game.session.Ticks(), 651);
 }
 
+// The pointer passing over the picture after going back is no new event:
+// Right still goes forward, and the next press has the pointer where it went.
+TEST(LiveControl, ThePointerPassingOverDoesNotReplaceWhatWasPlayed) {
+    TestHost host(std::nullopt, true);
+    host.Wait(TestHost::ms(10'000));
+    ASSERT_EQ(host.game.Ticks(), 200);
+    const uint64_t at200 = StateHash(host.game.State());
+    host.Key(HostInput::ReplayKey::Back);
+    ASSERT_EQ(host.game.Ticks(), 100);
+    host.Move(100, 200, false), host.Move(150, 220, false);
+    host.Key(HostInput::ReplayKey::On);
+    EXPECT_EQ(host.game.Ticks(), 200);
+    EXPECT_EQ(StateHash(host.game.State()), at200);
+
+    host.Key(HostInput::ReplayKey::Back);
+    host.Move(30, 40, false);
+    host.Down(30, 40), host.Up(30, 40);
+    EXPECT_EQ(host.game.State().world.MouseX, 30) << "the move reached the game before the press";
+    EXPECT_EQ(host.game.State().world.MouseY, 40);
+    host.Key(HostInput::ReplayKey::On);
+    EXPECT_EQ(host.game.Ticks(), 100) << "the press replaced what followed";
+}
+
 // The states kept in an hour's live game: as a replay of an hour keeps them
 // (one every 296 ticks, within 7.5 MB), and past it twice as far apart in
 // the same budget; going back anywhere in it plays at most one interval.

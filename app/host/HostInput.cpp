@@ -19,6 +19,7 @@ void HostInput::MouseDown(int32_t x, int32_t y) {
         return;
     }
     if (OnPress && !game_.Replaying()) OnPress(x, y);
+    SendHeldMove();
     game_.MouseDown(x, y);
 }
 
@@ -28,7 +29,23 @@ void HostInput::MouseMove(int32_t x, int32_t y, bool held) {
         if (ReplayControl* r = game_.Replay()) Seek(*r, x);
         return;
     }
+    if (buttonsHeld_ == 0 && OnImage(x, y) && LiveAhead()) {
+        moveHeld_ = true, heldX_ = x, heldY_ = y;
+        return;
+    }
+    moveHeld_ = false;
     if (buttonsHeld_ > 0 || OnImage(x, y)) game_.MouseMove(x, y);
+}
+
+bool HostInput::LiveAhead() {
+    const LiveControl* l = game_.Replay() ? nullptr : game_.Live();
+    return l && l->Position() < l->Length();
+}
+
+void HostInput::SendHeldMove() {
+    if (!moveHeld_) return;
+    moveHeld_ = false;
+    game_.MouseMove(heldX_, heldY_);
 }
 
 void HostInput::MouseUp(int32_t x, int32_t y) {
@@ -56,8 +73,12 @@ static bool LiveCharacter(LiveControl& l, char c) {
 void HostInput::Character(char c) {
     ReplayControl* r = game_.Replay();
     if (!r) {
-        if (LiveControl* l = game_.Live(); l && LiveCharacter(*l, c)) Changed = true;
-        else game_.Key(c);
+        if (LiveControl* l = game_.Live(); l && LiveCharacter(*l, c)) {
+            Changed = true;
+        } else {
+            SendHeldMove();
+            game_.Key(c);
+        }
         return;
     }
     switch (c) {
@@ -80,6 +101,7 @@ void HostInput::Key(ReplayKey key) {
         case ReplayKey::Back: l->Back(ReplayControl::SeekStep); break;
         case ReplayKey::On: l->On(ReplayControl::SeekStep); break;
         case ReplayKey::Start:
+            moveHeld_ = false;  // the new game has not seen it
             if (OnNewGame) OnNewGame();
             break;
         default: return;

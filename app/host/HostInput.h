@@ -6,7 +6,9 @@
 // way), and five typed characters and the keys that type none are the
 // replay's. In a live game with its time controls (--assist), space, `[`,
 // `]`, `,`, `.`, Left, Right and Home are those controls': keys the game
-// itself ignores. Everything else goes on to the session, which records it or,
+// itself ignores; while such a game has gone back, the pointer's moves with
+// no button held wait for the next press or key, so that Right and `.` can
+// still go forward. Everything else goes on to the session, which records it or,
 // while a replay plays, drops it.
 #pragma once
 
@@ -44,8 +46,15 @@ public:
 
 private:
     void Seek(ReplayControl& r, int32_t x);
+    bool LiveAhead();
+    void SendHeldMove();
 
     GameSession& game_;
     int32_t buttonsHeld_ = 0;
     bool onBar_ = false;  // a press on the replay's bar, held: the position follows the pointer
+    // A live game gone back keeps what was played after it until a new event
+    // replaces it; the pointer merely passing over the picture is not one yet.
+    // Its last place reaches the game just before the next press or key.
+    bool moveHeld_ = false;
+    int32_t heldX_ = 0, heldY_ = 0;
 };
