@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "app/record/GameFiles.h"
@@ -20,25 +19,12 @@
 #include "tests/Fixture.h"
 #include "tests/PlayedStraight.h"
 #include "tests/RandomRecording.h"
+#include "tests/ScriptFiles.h"
 #include "tests/TestHost.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<ReplayStep> Load(const std::string& script) {
-    std::vector<ReplayStep> steps;
-    std::istringstream in(script);
-    EXPECT_EQ(LoadReplay(in, steps), "");
-    return steps;
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 std::string Recorded(const std::string& name) {
     return ReadAll(fs::path(KORVANE_SOURCE_DIR) / "tests" / "recordings" / name);
@@ -51,32 +37,6 @@ std::string Body(const std::string& text) {
     while (std::getline(in, line))
         if (line.empty() || line[0] != '#') body += line + '\n';
     return body;
-}
-
-struct Scratch {
-    fs::path dir;
-    // A folder of its own, made here (create_directory fails for one that
-    // is there already), on every system the tests run on.
-    Scratch() {
-        std::random_device random;
-        for (int i = 0; dir.empty() && i < 100; i++) {
-            const fs::path p = fs::path(testing::TempDir()) / ("korvane-live-" + std::to_string(random()));
-            std::error_code ec;
-            if (fs::create_directory(p, ec)) dir = p;
-        }
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
-int RunnerStatus(const std::string& script, std::string* err = nullptr) {
-    std::istringstream in(script);
-    std::ostringstream out, e;
-    const int status = RunScript(in, out, e);
-    if (err) *err = e.str();
-    return status;
 }
 
 // A live game with the time controls, on a session as the hosts run it.

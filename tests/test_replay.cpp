@@ -24,32 +24,11 @@
 #include "app/session/GameSession.h"
 #include "app/session/WindowlessClientArea.h"
 #include "tests/Fixture.h"
+#include "tests/ScriptFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-// A fresh directory for one test, removed with it.
-struct Scratch {
-    fs::path dir;
-    Scratch() {
-        std::string tmpl = (fs::path(testing::TempDir()) / "korvane-replay-XXXXXX").string();
-        if (mkdtemp(tmpl.data())) dir = tmpl;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
 
 struct Played {
     int status;
@@ -100,14 +79,6 @@ struct WindowGame {
     }
     uint64_t Hash() const { return StateHash(session.State()); }
 };
-
-std::vector<ReplayStep> Load(const std::string& script) {
-    std::vector<ReplayStep> steps;
-    std::istringstream in(script);
-    std::string error = LoadReplay(in, steps);
-    EXPECT_EQ(error, "");
-    return steps;
-}
 
 // ---- The recorder ---------------------------------------------------------
 

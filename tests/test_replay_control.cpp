@@ -20,19 +20,13 @@
 #include "tests/Fixture.h"
 #include "tests/PlayedStraight.h"
 #include "tests/RandomRecording.h"
+#include "tests/ScriptFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::string RandomRecording(uint64_t seed, int64_t ticks) { return RandomRecording(TestAssets(), seed, ticks); }
-
-std::vector<ReplayStep> Load(const std::string& script) {
-    std::vector<ReplayStep> steps;
-    std::istringstream in(script);
-    EXPECT_EQ(LoadReplay(in, steps), "");
-    return steps;
-}
 
 // The runner's hash and frame at position t of a recording (PlayedStraight.h).
 Truth RunnerAt(const std::string& script, int64_t t) { return StraightTo(Load(script), t); }
@@ -61,33 +55,6 @@ struct Watched {
     }
     const World& W() const { return session.State().world; }
 };
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-struct Scratch {
-    fs::path dir;
-    Scratch() {
-        std::string tmpl = (fs::path(testing::TempDir()) / "korvane-control-XXXXXX").string();
-        if (mkdtemp(tmpl.data())) dir = tmpl;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
-int RunnerStatus(const std::string& script, std::string* err = nullptr) {
-    std::istringstream in(script);
-    std::ostringstream out, e;
-    const int status = RunScript(in, out, e);
-    if (err) *err = e.str();
-    return status;
-}
 
 // ---- Seeking ------------------------------------------------------------
 
